@@ -1,0 +1,66 @@
+// Reads a count and that many grades into an array on the free store owned by
+// a std::unique_ptr<double[]>, then prints the grades with the largest, the
+// smallest and the average grade and a pass or fail verdict. Only the handle
+// releases the array, so no way out of main can leak it.
+#include <cstddef>
+#include <iostream>
+#include <memory>
+#include <new>  // std::nothrow
+#include <string>
+
+#include "../statistics.hpp"
+
+int main() {
+    std::cout << "Ile chcesz podać ocen: " << std::endl;
+
+    // A count that cannot be read (not a number, outside the range of int, or
+    // no input at all) counts as 0: no grade is asked for.
+    int ile = 0;
+    if (!(std::cin >> ile)) {
+        ile = 0;
+    }
+    if (ile < 0) {
+        std::cerr << "Liczba ocen nie może być ujemna.\n";
+        return 1;
+    }
+
+    // The handle takes an array whose elements all start at 0.0, so a grade
+    // that is never read counts as 0. The nothrow form answers a request the
+    // free store cannot meet with a null pointer, and the handle stays empty.
+    std::unique_ptr<double[]> oceny(new (std::nothrow) double[static_cast<std::size_t>(ile)]());
+    if (!oceny) {
+        std::cerr << "Za mało pamięci na tyle ocen.\n";
+        return 1;
+    }
+
+    // std::cin is tied to std::cout, so each prompt is on the screen before
+    // the read that follows it, although it has no line end. The handle's
+    // subscript takes a std::size_t, and ile is not negative here.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(ile); i++) {
+        std::cout << "Podaj ocenę numer " << i + 1 << ' ';
+        std::cin >> oceny[i];
+    }
+
+    double najwieksza = znajdzMax(oceny, ile);
+    double najmniejsza = znajdzMin(oceny, ile);
+    double srednia = obliczSrednia(oceny, ile);
+    // Only an average strictly above 3.5 passes; exactly 3.5, or a
+    // not-a-number when there are no grades, fails.
+    std::string komunikat = srednia > 3.5 ? "Uczeń zaliczył :D" : "Uczeń oblał D:";
+
+    std::cout << "=== Oceny ===" << std::endl;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(ile); i++) {
+        std::cout << oceny[i] << ' ';
+    }
+    std::cout << std::endl;
+    std::cout << "=== Informacje ===" << std::endl;
+    std::cout << "Największa ocena: " << najwieksza << '\n'
+              << "Najmniejsza ocena: " << najmniejsza << '\n'
+              << "Średnia: " << srednia << '\n'
+              << komunikat << std::endl;
+
+    // The handle releases the array with delete[] now; when main returns it is
+    // empty and releases nothing more.
+    oceny.reset();
+    return 0;
+}

@@ -1,0 +1,71 @@
+# Runs one golden case and compares what the program did, byte for byte, with
+# what it must do.
+#
+#   cmake -DPROGRAM=<executable> -DCASE=<folder>/<case> -DACTUAL=<prefix>
+#         [-DVALGRIND=<valgrind>] [-DLIMIT=<command prefix>] -P run_case.cmake
+#
+# The program reads CASE.in, or nothing when there is none. Its standard output
+# must equal CASE.out, its standard error CASE.err (empty when there is none),
+# and its exit status CASE.code (0 when there is none). What it wrote is kept in
+# ACTUAL.out and ACTUAL.err.
+
+set(input /dev/null)
+if(EXISTS "${CASE}.in")
+    set(input "${CASE}.in")
+endif()
+set(expected_code 0)
+if(EXISTS "${CASE}.code")
+    file(READ "${CASE}.code" expected_code)
+    string(STRIP "${expected_code}" expected_code)
+endif()
+set(expected_err "${ACTUAL}.no-err")
+if(EXISTS "${CASE}.err")
+    set(expected_err "${CASE}.err")
+else()
+    file(WRITE "${expected_err}" "")
+endif()
+
+set(command "${PROGRAM}")
+if(VALGRIND)
+    # Any error, and any block still allocated at exit, fails with status 99.
+    set(command "${VALGRIND}" -q --error-exitcode=99 --leak-check=full
+        --show-leak-kinds=all --errors-for-leak-kinds=all "${PROGRAM}")
+endif()
+if(LIMIT)
+    set(command ${LIMIT} ${command})
+endif()
+
+get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
+file(MAKE_DIRECTORY "${actual_dir}")
+execute_process(COMMAND ${command}
+    INPUT_FILE "${input}" OUTPUT_FILE "${ACTUAL}.out" ERROR_FILE "${ACTUAL}.err"
+    RESULT_VARIABLE code TIMEOUT 100)
+
+set(failures "")
+foreach(stream out err)
+    if(stream STREQUAL "out")
+        set(expected "${CASE}.out")
+    else()
+        set(expected "${expected_err}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${expected}" "${ACTUAL}.${stream}"
+                    RESULT_VARIABLE different OUTPUT_QUIET ERROR_QUIET)
+    if(different)
+        file(READ "${expected}" want)
+        file(READ "${ACTUAL}.${stream}" got)
+        file(READ "${expected}" want_hex HEX)
+        file(READ "${ACTUAL}.${stream}" got_hex HEX)
+        string(APPEND failures
+            "standard ${stream} differs (kept in ${ACTUAL}.${stream})\n"
+            "--- expected, between the brackets:\n[${want}]\n"
+            "--- actual:\n[${got}]\n"
+            "--- expected bytes: ${want_hex}\n"
+            "--- actual bytes:   ${got_hex}\n")
+    endif()
+endforeach()
+if(NOT code STREQUAL expected_code)
+    string(APPEND failures "exit status: expected ${expected_code}, actual ${code}\n")
+endif()
+if(failures)
+    message(FATAL_ERROR "${PROGRAM} < ${input}\n${failures}")
+endif()
