@@ -11,7 +11,7 @@ function(add_program folder)
     target_link_libraries(${name} PRIVATE warnings)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
 
-    set(input "")
+    set(input "-")
     if(arg_TOUR_INPUT)
         set(input "${PROJECT_SOURCE_DIR}/${arg_TOUR_INPUT}")
     endif()
@@ -31,7 +31,7 @@ function(add_tour)
         string(APPEND lines "    [==[${name}]==] [==[$<TARGET_FILE:${name}>]==] [==[${input}]==]\n")
     endforeach()
     file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/tour-programs.cmake"
-        CONTENT "# Each program as three items: name, executable, standard input.\nset(TOUR_PROGRAMS\n${lines})\n")
+        CONTENT "# Each program as three items: name, executable, standard input (- for none).\nset(TOUR_PROGRAMS\n${lines})\n")
     add_custom_target(tour
         COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${PROJECT_BINARY_DIR}/tour-programs.cmake
                 -P ${PROJECT_SOURCE_DIR}/cmake/tour.cmake

@@ -80,10 +80,10 @@ TEST(Statistics, NegativeZeroIsNotAboveZeroButIsBelowSix) {
 
 TEST(Statistics, NoGradesGiveTheStartValuesAndNotANumber) {
     std::unique_ptr<double[]> empty(new double[0]);
-    for (const Results& r : {Results{znajdzMax(empty.get(), 0), znajdzMin(empty.get(), 0),
-                                     obliczSrednia(empty.get(), 0)},
-                             Results{znajdzMax(empty, 0), znajdzMin(empty, 0),
-                                     obliczSrednia(empty, 0)}}) {
+    for (const Results& r :
+         {Results{znajdzMax(empty.get(), 0), znajdzMin(empty.get(), 0),
+                  obliczSrednia(empty.get(), 0)},
+          Results{znajdzMax(empty, 0), znajdzMin(empty, 0), obliczSrednia(empty, 0)}}) {
         EXPECT_TRUE(sameBits(r.max, 0.0));
         EXPECT_TRUE(sameBits(r.min, 6.0));
         EXPECT_TRUE(std::isnan(r.average));

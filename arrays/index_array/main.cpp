@@ -1,0 +1,17 @@
+// Holds a function that creates an array on the free store whose elements hold
+// their own indices and hands it to its caller, who releases it with delete[].
+// main does not call it: the program prints nothing.
+#include <cstddef>
+
+// Returns a new array of n elements holding 0, 1, ..., n - 1; the caller owns
+// it. A negative n throws std::bad_array_new_length: as a std::size_t it is a
+// length too large for any array, which new[] refuses.
+int* stworzTablice(int n) {
+    int* tablica = new int[static_cast<std::size_t>(n)];
+    for (int i = 0; i < n; i++) {
+        tablica[i] = i;
+    }
+    return tablica;
+}
+
+int main() { return 0; }
