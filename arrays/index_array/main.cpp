@@ -2,11 +2,16 @@
 // their own indices and hands it to its caller, who releases it with delete[].
 // main does not call it: the program prints nothing.
 #include <cstddef>
+#include <new>  // std::bad_array_new_length
 
 // Returns a new array of n elements holding 0, 1, ..., n - 1; the caller owns
-// it. A negative n throws std::bad_array_new_length: as a std::size_t it is a
-// length too large for any array, which new[] refuses.
+// it. A negative n throws std::bad_array_new_length.
 int* stworzTablice(int n) {
+    // new[] takes its length as a std::size_t, so a negative length is refused
+    // here, the way new[] refuses an impossible one.
+    if (n < 0) {
+        throw std::bad_array_new_length();
+    }
     int* tablica = new int[static_cast<std::size_t>(n)];
     for (int i = 0; i < n; i++) {
         tablica[i] = i;

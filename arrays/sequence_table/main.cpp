@@ -3,11 +3,16 @@
 // caller, now its owner, prints it and releases it with delete[].
 #include <cstddef>
 #include <iostream>
+#include <new>  // std::bad_array_new_length
 
 // Returns a new array of n elements holding 0, krok, 2 * krok, ...; the
-// caller owns it. A negative n throws std::bad_array_new_length: as a
-// std::size_t it is a length too large for any array, which new[] refuses.
+// caller owns it. A negative n throws std::bad_array_new_length.
 int* generujTableau(int n, int krok) {
+    // new[] takes its length as a std::size_t, so a negative length is refused
+    // here, the way new[] refuses an impossible one.
+    if (n < 0) {
+        throw std::bad_array_new_length();
+    }
     int* tablica = new int[static_cast<std::size_t>(n)];
     for (int i = 0; i < n; i++) {
         tablica[i] = i * krok;

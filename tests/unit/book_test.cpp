@@ -1,0 +1,54 @@
+// Books print themselves and announce their destruction, the last made first.
+#define main book_main  // the test binary has its own main
+#include "book/main.cpp"
+#undef main
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/capture.hpp"
+
+namespace {
+
+const std::string kGone = "Likwiduję książkę...\n";
+
+TEST(Ksiazka, DefaultBookPrintsEmptyFieldsAndYearZero) {
+    CoutCapture out;
+    {
+        Ksiazka ksiazka;
+        ksiazka.pokaz();
+    }
+    EXPECT_EQ(out.text(), "Ksiażka  została napisana przez  w 0 roku.\n" + kGone);
+}
+
+TEST(Ksiazka, EveryBookAnnouncesItsDestructionWhenItsScopeEnds) {
+    CoutCapture out;
+    {
+        Ksiazka a("A", "Autor A", 1);
+        {
+            Ksiazka b("B", "Autor B", 2);
+            b.pokaz();
+        }
+        a.pokaz();
+        Ksiazka c("C", "Autor C", 3);
+    }
+    EXPECT_EQ(out.text(), "Ksiażka B została napisana przez Autor B w 2 roku.\n" + kGone +
+                              "Ksiażka A została napisana przez Autor A w 1 roku.\n" + kGone +
+                              kGone);
+}
+
+TEST(Ksiazka, KeepsCopiesOfTheCallersTexts) {
+    std::string tytul = "Lalka";
+    std::string autor = "Prus";
+    CoutCapture out;
+    {
+        Ksiazka ksiazka(tytul, autor, -12);
+        tytul = "X";
+        autor = "Y";
+        ksiazka.pokaz();
+    }
+    EXPECT_EQ(out.text(), "Ksiażka Lalka została napisana przez Prus w -12 roku.\n" + kGone);
+}
+
+}  // namespace
