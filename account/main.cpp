@@ -27,6 +27,7 @@ private:
     float saldo;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only the last withdrawal can be refused.
 int main() {
     // float arguments reach printf promoted to double.
     Konto konto(200.0f);
@@ -34,6 +35,8 @@ int main() {
     std::printf("Aktualne saldo to: %0.2f\n", konto.pobierzSaldo());
 
     std::puts("Wypłacamy 100 zł");
+    // With 200 on the account this withdrawal cannot be refused, so it stands
+    // outside any try block.
     konto.wyplac(100.0f);
     std::printf("Aktualne saldo to: %0.2f\n", konto.pobierzSaldo());
 

@@ -34,7 +34,7 @@ public:
         std::puts("--- Wszyscy studenci ---");
         // The loop variable is a Student by value: each pass reads its own
         // copy of the referred student, so the report cannot change it.
-        for (Student student : studenci) {  // NOLINT(performance-for-range-copy)
+        for (Student student : studenci) {
             std::printf("Imie %s\n", student.imie.c_str());
             std::puts("Oceny:");
             double suma = 0.0;

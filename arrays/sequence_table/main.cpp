@@ -28,6 +28,7 @@ void pokazTableau(int* tablica, int n) {
     std::cout << std::endl;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the length 5 is never refused.
 int main() {
     int* tablica = generujTableau(5, 3);
     pokazTableau(tablica, 5);
