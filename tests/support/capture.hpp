@@ -11,18 +11,24 @@
 #include <stdexcept>
 #include <string>
 
-// Collects everything inserted into std::cout while it lives.
-class CoutCapture {
+// Collects everything inserted into a stream, std::cout unless told
+// otherwise, while it lives.
+class StreamCapture {
 public:
-    CoutCapture() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(saved_); }
-    CoutCapture(const CoutCapture&) = delete;
-    CoutCapture& operator=(const CoutCapture&) = delete;
+    explicit StreamCapture(std::ostream& stream = std::cout)
+        : stream_(stream), saved_(stream.rdbuf(buffer_.rdbuf())) {}
+    ~StreamCapture() {
+        stream_.rdbuf(saved_);
+        stream_.clear();
+    }
+    StreamCapture(const StreamCapture&) = delete;
+    StreamCapture& operator=(const StreamCapture&) = delete;
 
     std::string text() const { return buffer_.str(); }
 
 private:
     std::ostringstream buffer_;
+    std::ostream& stream_;
     std::streambuf* saved_;
 };
 

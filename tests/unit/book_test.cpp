@@ -14,7 +14,7 @@ namespace {
 const std::string kGone = "Likwiduję książkę...\n";
 
 TEST(Ksiazka, DefaultBookPrintsEmptyFieldsAndYearZero) {
-    CoutCapture out;
+    StreamCapture out;
     {
         Ksiazka ksiazka;
         ksiazka.pokaz();
@@ -23,7 +23,7 @@ TEST(Ksiazka, DefaultBookPrintsEmptyFieldsAndYearZero) {
 }
 
 TEST(Ksiazka, EveryBookAnnouncesItsDestructionWhenItsScopeEnds) {
-    CoutCapture out;
+    StreamCapture out;
     {
         Ksiazka a("A", "Autor A", 1);
         {
@@ -41,7 +41,7 @@ TEST(Ksiazka, EveryBookAnnouncesItsDestructionWhenItsScopeEnds) {
 TEST(Ksiazka, KeepsCopiesOfTheCallersTexts) {
     std::string tytul = "Lalka";
     std::string autor = "Prus";
-    CoutCapture out;
+    StreamCapture out;
     {
         Ksiazka ksiazka(tytul, autor, -12);
         tytul = "X";

@@ -23,7 +23,7 @@ Tablica made(const std::vector<int>& elements) {
 }
 
 std::string shown(Tablica& tablica) {
-    CoutCapture out;
+    StreamCapture out;
     tablica.wyswietl();
     return out.text();
 }

@@ -21,7 +21,7 @@ std::vector<int> generated(int n, int krok) {
 }
 
 std::string shown(int* tablica, int n) {
-    CoutCapture out;
+    StreamCapture out;
     pokazTableau(tablica, n);
     return out.text();
 }

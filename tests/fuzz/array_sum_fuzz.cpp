@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to array_sum as its standard input, under AddressSanitizer
+// and UndefinedBehaviorSanitizer: no input may crash it, leak or reach
+// undefined behaviour.
+#define main array_sum_main  // libFuzzer brings its own main
+#include "arrays/array_sum/main.cpp"
+#undef main
+
+#include "fuzz/harness.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input = bytesOf(data, size);
+    if (tooCostly(input)) {
+        return -1;  // not worth keeping in the corpus
+    }
+    runProgram(array_sum_main, input);
+    return 0;
+}
