@@ -39,3 +39,25 @@ function(add_tour)
         VERBATIM)
     add_dependencies(tour ${programs})
 endfunction()
+
+# add_tidy()
+#
+# Adds the target `tidy`, which runs clang-tidy with the project's .clang-tidy
+# over every program's source, and through them over the statistics header.
+function(add_tidy)
+    find_program(CLANG_TIDY clang-tidy)
+    if(NOT CLANG_TIDY)
+        return()
+    endif()
+    get_property(programs GLOBAL PROPERTY PROGRAMS)
+    set(sources "")
+    foreach(name IN LISTS programs)
+        get_property(source TARGET ${name} PROPERTY SOURCES)
+        get_property(folder TARGET ${name} PROPERTY SOURCE_DIR)
+        list(APPEND sources "${folder}/${source}")
+    endforeach()
+    add_custom_target(tidy
+        COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet ${sources}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        VERBATIM)
+endfunction()

@@ -1,6 +1,6 @@
 // The account counter counts accounts created and prints itself through the
 // class, without an object.
-#define main account_count_main  // the test binary has its own main
+#define main inline account_count_main  // the test binary has its own main
 #include "counters/account_count/main.cpp"
 #undef main
 

@@ -1,6 +1,6 @@
 // The account: a withdrawal is either made in full or refused by exception,
 // leaving the balance as it was.
-#define main account_main  // the test binary has its own main
+#define main inline account_main  // the test binary has its own main
 #include "account/main.cpp"
 #undef main
 

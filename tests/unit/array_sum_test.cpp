@@ -1,5 +1,5 @@
 // sumuj returns the true sum whenever it fits in an int, and refuses the rest.
-#define main array_sum_main  // the test binary has its own main
+#define main inline array_sum_main  // the test binary has its own main
 #include "arrays/array_sum/main.cpp"
 #undef main
 

@@ -1,5 +1,5 @@
 // Books print themselves and announce their destruction, the last made first.
-#define main book_main  // the test binary has its own main
+#define main inline book_main  // the test binary has its own main
 #include "book/main.cpp"
 #undef main
 

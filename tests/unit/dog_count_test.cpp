@@ -1,5 +1,5 @@
 // The dog counter counts dogs created, never dogs alive.
-#define main dog_count_main  // the test binary has its own main
+#define main inline dog_count_main  // the test binary has its own main
 #include "counters/dog_count/main.cpp"
 #undef main
 

@@ -1,6 +1,6 @@
 // The grade book: it refers to students rather than copying them, and its
 // report reads them without changing them.
-#define main gradebook_main  // the test binary has its own main
+#define main inline gradebook_main  // the test binary has its own main
 #include "gradebook/main.cpp"
 #undef main
 

@@ -1,5 +1,5 @@
 // Arrays made by stworzTablice hold their own indices.
-#define main index_array_main  // the test binary has its own main
+#define main inline index_array_main  // the test binary has its own main
 #include "arrays/index_array/main.cpp"
 #undef main
 

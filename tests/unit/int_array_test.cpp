@@ -1,5 +1,5 @@
 // The integer sequence: showing, deep copies and a sum that never overflows.
-#define main int_array_main  // the test binary has its own main
+#define main inline int_array_main  // the test binary has its own main
 #include "int_array/main.cpp"
 #undef main
 

@@ -1,5 +1,5 @@
 // Both swaps exchange whole points, also a point with itself.
-#define main point_swap_main  // the test binary has its own main
+#define main inline point_swap_main  // the test binary has its own main
 #include "records/point_swap/main.cpp"
 #undef main
 

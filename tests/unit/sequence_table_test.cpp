@@ -1,5 +1,5 @@
 // Arrays made by generujTableau and shown by pokazTableau.
-#define main sequence_table_main  // the test binary has its own main
+#define main inline sequence_table_main  // the test binary has its own main
 #include "arrays/sequence_table/main.cpp"
 #undef main
 

@@ -1,11 +1,13 @@
 // The product store: fixed capacity, refusal when full, lookup by exact name,
 // listing, and copies that are the store's own.
-#define main warehouse_main  // the test binary has its own main
+#define main inline warehouse_main  // the test binary has its own main
 #include "warehouse/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -42,6 +44,16 @@ TEST(Magazyn, TakesFiveProductsAndRefusesTheSixth) {
               "Nazwa: P1 | Cena: 1.00\nNazwa: P2 | Cena: 2.00\nNazwa: P3 | Cena: 3.00\n"
               "Nazwa: P4 | Cena: 4.00\nNazwa: P5 | Cena: 5.00\n");
     EXPECT_EQ(magazyn.znajdzProdukt("Szosty"), nullptr);
+}
+
+TEST(Magazyn, CapacityBeyondAnyMemoryThrowsInsteadOfMakingAStore) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reports an impossible allocation instead of throwing";
+#endif
+#endif
+    // std::bad_array_new_length, which g++ throws here, is a std::bad_alloc.
+    EXPECT_THROW(Magazyn(SIZE_MAX / sizeof(Produkt) + 1), std::bad_alloc);
 }
 
 TEST(Magazyn, WithCapacityZeroRefusesEverything) {
