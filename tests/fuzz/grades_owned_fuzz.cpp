@@ -8,10 +8,5 @@
 #include "fuzz/harness.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input = bytesOf(data, size);
-    if (tooCostly(input)) {
-        return -1;  // not worth keeping in the corpus
-    }
-    runProgram(grades_owned_main, input);
-    return 0;
+    return fuzzProgram(grades_owned_main, data, size);
 }

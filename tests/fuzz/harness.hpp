@@ -48,4 +48,16 @@ Run runProgram(Main programMain, const std::string& input) {
     return Run{status, out.text(), err.text()};
 }
 
+// The whole of a fuzz target that runs one program: skips costly inputs, and
+// leaves crashes, leaks and undefined behaviour to the sanitizers.
+template <typename Main>
+int fuzzProgram(Main programMain, const std::uint8_t* data, std::size_t size) {
+    const std::string input = bytesOf(data, size);
+    if (tooCostly(input)) {
+        return -1;  // not worth keeping in the corpus
+    }
+    runProgram(programMain, input);
+    return 0;
+}
+
 #endif  // TESTS_FUZZ_HARNESS_HPP
