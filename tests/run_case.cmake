@@ -2,12 +2,14 @@
 # what it must do.
 #
 #   cmake -DPROGRAM=<executable> -DCASE=<folder>/<case> -DACTUAL=<prefix>
-#         [-DVALGRIND=<valgrind>] [-DLIMIT=<command prefix>] -P run_case.cmake
+#         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
+#         -P run_case.cmake
 #
 # The program reads CASE.in, or nothing when there is none. Its standard output
 # must equal CASE.out, its standard error CASE.err (empty when there is none),
 # and its exit status CASE.code (0 when there is none). What it wrote is kept in
-# ACTUAL.out and ACTUAL.err.
+# ACTUAL.out and ACTUAL.err. VALGRIND runs the program under valgrind;
+# ADDRESS_SPACE limits the program's address space to that many bytes.
 
 set(input /dev/null)
 if(EXISTS "${CASE}.in")
@@ -31,8 +33,8 @@ if(VALGRIND)
     set(command "${VALGRIND}" -q --error-exitcode=99 --leak-check=full
         --show-leak-kinds=all --errors-for-leak-kinds=all "${PROGRAM}")
 endif()
-if(LIMIT)
-    set(command ${LIMIT} ${command})
+if(ADDRESS_SPACE)
+    set(command "${PRLIMIT}" "--as=${ADDRESS_SPACE}" ${command})
 endif()
 
 get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
