@@ -12,7 +12,7 @@ public:
     // Lowers the balance by the amount, or throws and leaves it untouched
     // when the result would be negative. Exactly 0 is allowed.
     void wyplac(float kwota) {
-        float poWyplacie = saldo - kwota;
+        const float poWyplacie = saldo - kwota;
         if (poWyplacie < 0.0f) {
             throw std::invalid_argument("Saldo po wypłacie nie może być mniejsze niż 0!!!\n");
         }
@@ -29,8 +29,8 @@ private:
 
 // NOLINTNEXTLINE(bugprone-exception-escape): only the last withdrawal can be refused.
 int main() {
-    // float arguments reach printf promoted to double.
     Konto konto(200.0f);
+    // The float balance reaches printf promoted to double.
     std::printf("Tworzymy konto z saldem początkowym %0.2f\n", konto.pobierzSaldo());
     std::printf("Aktualne saldo to: %0.2f\n", konto.pobierzSaldo());
 

@@ -8,6 +8,7 @@ set size reported by GNU time, the median of several runs.
 import json
 import os
 import random
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -22,16 +23,15 @@ RELEASE = os.path.join(ROOT, "build", "release")
 STATIC = os.path.join(ROOT, "build", "static")
 
 STREAM, PRINTF, SILENT = "stream", "printf", "none"
-PROGRAMS = [
-    ("grades_raw", STREAM), ("grades_owned", STREAM), ("gradebook", PRINTF),
-    ("warehouse", PRINTF), ("account", PRINTF), ("dog_count", PRINTF),
-    ("account_count", PRINTF), ("book", STREAM), ("dates", STREAM), ("point_swap", STREAM),
-    ("int_array", STREAM), ("sequence_table", STREAM), ("array_sum", STREAM),
-    ("index_array", SILENT), ("shared_count", STREAM), ("double_value", STREAM),
-    ("rectangle", PRINTF), ("print_5_10", STREAM), ("print_11_101", STREAM),
-    ("print_5_8", STREAM), ("print_3_14", STREAM), ("print_3_1", STREAM),
-    ("empty_main", SILENT),
-]
+
+
+def programs():
+    """Returns (name, output style) of every program, in the order of the
+    build's list, which the build writes to programs.tsv."""
+    with open(os.path.join(RELEASE, "programs.tsv"), encoding="utf-8") as listing:
+        return [tuple(line.split("\t")[:2]) for line in listing.read().splitlines()]
+
+
 BASELINE = {STREAM: "bench/baseline_hello_stream", PRINTF: "bench/baseline_hello_printf",
             SILENT: "bench/baseline_empty"}
 
@@ -89,7 +89,7 @@ def startup():
           f"the static build is divided by the dynamic empty program.\n")
     empty = os.path.join(RELEASE, BASELINE[SILENT])
     rows = []
-    for name, style in PROGRAMS:
+    for name, style in programs():
         dynamic, static = os.path.join(RELEASE, name), os.path.join(STATIC, name)
         hello = os.path.join(RELEASE, BASELINE[style])
         program, hello_time, empty_time, static_time = hyperfine(
@@ -153,8 +153,9 @@ def large_input():
         reference = os.path.join(RELEASE, baseline)
         if not same_output(program, reference, stdin_path):
             sys.exit(f"{name} and {baseline} print different bytes for {stdin_path}")
-        times = hyperfine([f"cat {stdin_path} | {program} > /dev/null",
-                           f"cat {stdin_path} | {reference} > /dev/null"], runs, True)
+        stdin_arg = shlex.quote(stdin_path)
+        times = hyperfine([f"cat {stdin_arg} | {shlex.quote(program)} > /dev/null",
+                           f"cat {stdin_arg} | {shlex.quote(reference)} > /dev/null"], runs, True)
         rows.append([f"`{name}`", ms(times[0]), ms(times[1]), f"{times[0] / times[1]:.2f}"])
     table(["program", "program ms", "C stdio ms", "ratio"], rows)
 

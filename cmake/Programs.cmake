@@ -1,22 +1,57 @@
-# add_program(<folder> [TOUR_INPUT <file>])
+if(RUN_CLANG_TIDY)
+    find_program(CLANG_TIDY_PROGRAM clang-tidy)
+    if(NOT CLANG_TIDY_PROGRAM)
+        message(FATAL_ERROR "RUN_CLANG_TIDY needs clang-tidy, from the Debian package clang-tidy:\n"
+                            "    apt-get install clang-tidy")
+    endif()
+endif()
+
+# add_program(<folder> OUTPUT <stream|printf|none> [TOUR_INPUT <file>])
 #
 # Declares one program: <folder>/main.cpp builds into an executable named after
 # the folder's last component (grades/grades_raw gives grades_raw), with the
-# project's warnings. `cmake --install` puts it into bin/, and the tour runs it,
-# feeding it <file> (a path from the source root) on standard input when given.
+# project's warnings, checked by clang-tidy when RUN_CLANG_TIDY is on.
+# `cmake --install` puts it into bin/. OUTPUT says how the program writes:
+# through std::cout, through printf and puts, or not at all; the flush tests
+# and the benchmarks go by it. The tour feeds the program <file> (a path from
+# the source root) as typed input when given.
 function(add_program folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TOUR_INPUT" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;TOUR_INPUT" "")
+    if(NOT arg_OUTPUT MATCHES "^(stream|printf|none)$")
+        message(FATAL_ERROR "add_program(${folder}): OUTPUT must be stream, printf or none")
+    endif()
     get_filename_component(name "${folder}" NAME)
     add_executable(${name} ${folder}/main.cpp)
     target_link_libraries(${name} PRIVATE warnings)
+    if(RUN_CLANG_TIDY)
+        set_property(TARGET ${name} PROPERTY CXX_CLANG_TIDY "${CLANG_TIDY_PROGRAM}" --quiet)
+    endif()
     install(TARGETS ${name} RUNTIME DESTINATION bin)
 
     set(input "-")
     if(arg_TOUR_INPUT)
         set(input "${PROJECT_SOURCE_DIR}/${arg_TOUR_INPUT}")
     endif()
-    set_property(TARGET ${name} PROPERTY TOUR_INPUT "${input}")
+    set_target_properties(${name} PROPERTIES
+        PROGRAM_FOLDER "${folder}" PROGRAM_OUTPUT "${arg_OUTPUT}" TOUR_INPUT "${input}")
     set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
+endfunction()
+
+# write_program_list()
+#
+# Writes programs.tsv into the build folder: one line per program declared so
+# far, in the order of declaration, with four tab-separated fields: the name,
+# the OUTPUT style, the executable, and the tour's input file (- for none).
+# The tour and the benchmarks read it.
+function(write_program_list)
+    get_property(programs GLOBAL PROPERTY PROGRAMS)
+    set(lines "")
+    foreach(name IN LISTS programs)
+        get_target_property(output ${name} PROGRAM_OUTPUT)
+        get_target_property(input ${name} TOUR_INPUT)
+        string(APPEND lines "${name}\t${output}\t$<TARGET_FILE:${name}>\t${input}\n")
+    endforeach()
+    file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/programs.tsv" CONTENT "${lines}")
 endfunction()
 
 # add_tour()
@@ -25,39 +60,11 @@ endfunction()
 # them in turn, in the order of their declaration, each under a heading.
 function(add_tour)
     get_property(programs GLOBAL PROPERTY PROGRAMS)
-    set(lines "")
-    foreach(name IN LISTS programs)
-        get_property(input TARGET ${name} PROPERTY TOUR_INPUT)
-        string(APPEND lines "    [==[${name}]==] [==[$<TARGET_FILE:${name}>]==] [==[${input}]==]\n")
-    endforeach()
-    file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/tour-programs.cmake"
-        CONTENT "# Each program as three items: name, executable, standard input (- for none).\nset(TOUR_PROGRAMS\n${lines})\n")
     add_custom_target(tour
-        COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${PROJECT_BINARY_DIR}/tour-programs.cmake
+        COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${PROJECT_BINARY_DIR}/programs.tsv
                 -P ${PROJECT_SOURCE_DIR}/cmake/tour.cmake
+        COMMENT "The tour of the programs"
         USES_TERMINAL
         VERBATIM)
     add_dependencies(tour ${programs})
-endfunction()
-
-# add_tidy()
-#
-# Adds the target `tidy`, which runs clang-tidy with the project's .clang-tidy
-# over every program's source, and through them over the statistics header.
-function(add_tidy)
-    find_program(CLANG_TIDY clang-tidy)
-    if(NOT CLANG_TIDY)
-        return()
-    endif()
-    get_property(programs GLOBAL PROPERTY PROGRAMS)
-    set(sources "")
-    foreach(name IN LISTS programs)
-        get_property(source TARGET ${name} PROPERTY SOURCES)
-        get_property(folder TARGET ${name} PROPERTY SOURCE_DIR)
-        list(APPEND sources "${folder}/${source}")
-    endforeach()
-    add_custom_target(tidy
-        COMMAND ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR} --quiet ${sources}
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        VERBATIM)
 endfunction()

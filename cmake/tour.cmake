@@ -4,11 +4,14 @@
 #
 #   cmake -DPROGRAMS=<list file> -P tour.cmake
 
-include("${PROGRAMS}")
 set(scratch "${CMAKE_CURRENT_BINARY_DIR}/tour-output.txt")
 
-while(TOUR_PROGRAMS)
-    list(POP_FRONT TOUR_PROGRAMS name executable input)
+file(STRINGS "${PROGRAMS}" lines)
+foreach(line IN LISTS lines)
+    string(REPLACE "\t" ";" fields "${line}")
+    list(GET fields 0 name)
+    list(GET fields 2 executable)
+    list(GET fields 3 input)
     if(input STREQUAL "-")
         set(input /dev/null)
         execute_process(COMMAND ${CMAKE_COMMAND} -E echo "==== ${name}")
@@ -28,5 +31,5 @@ while(TOUR_PROGRAMS)
     if(NOT code EQUAL 0)
         message(FATAL_ERROR "${name} exited with ${code}")
     endif()
-endwhile()
+endforeach()
 file(REMOVE "${scratch}")

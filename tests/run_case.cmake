@@ -2,13 +2,14 @@
 # what it must do.
 #
 #   cmake -DPROGRAM=<executable> -DCASE=<folder>/<case> -DACTUAL=<prefix>
-#         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
-#         -P run_case.cmake
+#         -DTIMEOUT=<seconds> [-DVALGRIND=<valgrind>]
+#         [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>] -P run_case.cmake
 #
 # The program reads CASE.in, or nothing when there is none. Its standard output
 # must equal CASE.out, its standard error CASE.err (empty when there is none),
 # and its exit status CASE.code (0 when there is none). What it wrote is kept in
-# ACTUAL.out and ACTUAL.err. VALGRIND runs the program under valgrind;
+# ACTUAL.out and ACTUAL.err. A program still running after TIMEOUT seconds
+# fails the case. VALGRIND runs the program under valgrind;
 # ADDRESS_SPACE limits the program's address space to that many bytes.
 
 set(input /dev/null)
@@ -41,7 +42,7 @@ get_filename_component(actual_dir "${ACTUAL}" DIRECTORY)
 file(MAKE_DIRECTORY "${actual_dir}")
 execute_process(COMMAND ${command}
     INPUT_FILE "${input}" OUTPUT_FILE "${ACTUAL}.out" ERROR_FILE "${ACTUAL}.err"
-    RESULT_VARIABLE code TIMEOUT 100)
+    RESULT_VARIABLE code TIMEOUT ${TIMEOUT})
 
 set(failures "")
 foreach(stream out err)

@@ -52,7 +52,7 @@ int main() {
 
     int kod = 0;
     try {
-        int suma = sumuj(tablica, rozmiar);
+        const int suma = sumuj(tablica, rozmiar);
         std::cout << "Suma tych liczb to: " << suma;
     } catch (const std::overflow_error&) {
         std::cerr << "Suma tych liczb nie mieści się w zakresie typu int.\n";

@@ -8,8 +8,10 @@
 // Returns a new array of n elements holding 0, krok, 2 * krok, ...; the
 // caller owns it. A negative n throws std::bad_array_new_length.
 int* generujTableau(int n, int krok) {
-    // new[] takes its length as a std::size_t, so a negative length is refused
-    // here, the way new[] refuses an impossible one.
+    // A negative length is refused here rather than by new[] itself: g++
+    // throws std::bad_array_new_length for it, but clang asks for the largest
+    // size there is and throws std::bad_alloc. Past this check the length
+    // can be cast to the std::size_t that new[] takes.
     if (n < 0) {
         throw std::bad_array_new_length();
     }

@@ -12,7 +12,7 @@ public:
     static void ileKont() { std::printf("Aktualnie jest %d kont\n", liczbaKont); }
 };
 
-// The one counter of the whole class; static storage starts it at 0.
+// The one counter of the whole class, 0 before any account is made.
 int Konto::liczbaKont = 0;
 
 int main() {

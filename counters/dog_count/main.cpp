@@ -10,7 +10,7 @@ public:
     Pies() { liczba++; }
 };
 
-// The one counter of the whole class; static storage starts it at 0.
+// The one counter of the whole class, 0 before any dog is made.
 int Pies::liczba = 0;
 
 int main() {

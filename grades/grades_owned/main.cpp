@@ -23,11 +23,12 @@ int main() {
         std::cerr << "Liczba ocen nie może być ujemna.\n";
         return 1;
     }
+    const std::size_t liczbaOcen = static_cast<std::size_t>(ile);
 
     // The handle takes an array whose elements all start at 0.0, so a grade
     // that is never read counts as 0. The nothrow form answers a request the
     // free store cannot meet with a null pointer, and the handle stays empty.
-    std::unique_ptr<double[]> oceny(new (std::nothrow) double[static_cast<std::size_t>(ile)]());
+    std::unique_ptr<double[]> oceny(new (std::nothrow) double[liczbaOcen]());
     if (!oceny) {
         std::cerr << "Za mało pamięci na tyle ocen.\n";
         return 1;
@@ -35,21 +36,21 @@ int main() {
 
     // std::cin is tied to std::cout, so each prompt is on the screen before
     // the read that follows it, although it has no line end. The handle's
-    // subscript takes a std::size_t, and ile is not negative here.
-    for (std::size_t i = 0; i < static_cast<std::size_t>(ile); i++) {
+    // subscript takes a std::size_t.
+    for (std::size_t i = 0; i < liczbaOcen; i++) {
         std::cout << "Podaj ocenę numer " << i + 1 << ' ';
         std::cin >> oceny[i];
     }
 
-    double najwieksza = znajdzMax(oceny, ile);
-    double najmniejsza = znajdzMin(oceny, ile);
-    double srednia = obliczSrednia(oceny, ile);
+    const double najwieksza = znajdzMax(oceny, ile);
+    const double najmniejsza = znajdzMin(oceny, ile);
+    const double srednia = obliczSrednia(oceny, ile);
     // Only an average strictly above 3.5 passes; exactly 3.5, or a
     // not-a-number when there are no grades, fails.
-    std::string komunikat = srednia > 3.5 ? "Uczeń zaliczył :D" : "Uczeń oblał D:";
+    const std::string komunikat = srednia > 3.5 ? "Uczeń zaliczył :D" : "Uczeń oblał D:";
 
     std::cout << "=== Oceny ===" << std::endl;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(ile); i++) {
+    for (std::size_t i = 0; i < liczbaOcen; i++) {
         std::cout << oceny[i] << ' ';
     }
     std::cout << std::endl;

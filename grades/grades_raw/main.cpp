@@ -22,11 +22,12 @@ int main() {
         std::cerr << "Liczba ocen nie może być ujemna.\n";
         return 1;
     }
+    const std::size_t liczbaOcen = static_cast<std::size_t>(ile);
 
     // The array starts zeroed, so a grade that is never read (after a failed
     // read, or at the end of input) counts as 0. The nothrow form answers a
     // request the free store cannot meet with a null pointer.
-    double* oceny = new (std::nothrow) double[static_cast<std::size_t>(ile)]();
+    double* oceny = new (std::nothrow) double[liczbaOcen]();
     if (oceny == nullptr) {
         std::cerr << "Za mało pamięci na tyle ocen.\n";
         return 1;
@@ -39,12 +40,12 @@ int main() {
         std::cin >> oceny[i];
     }
 
-    double najwieksza = znajdzMax(oceny, ile);
-    double najmniejsza = znajdzMin(oceny, ile);
-    double srednia = obliczSrednia(oceny, ile);
+    const double najwieksza = znajdzMax(oceny, ile);
+    const double najmniejsza = znajdzMin(oceny, ile);
+    const double srednia = obliczSrednia(oceny, ile);
     // Only an average strictly above 3.5 passes; exactly 3.5, or a
     // not-a-number when there are no grades, fails.
-    std::string komunikat = srednia > 3.5 ? "Uczeń zaliczył :D" : "Uczeń oblał D:";
+    const std::string komunikat = srednia > 3.5 ? "Uczeń zaliczył :D" : "Uczeń oblał D:";
 
     std::cout << "=== Oceny ===" << std::endl;
     for (int i = 0; i < ile; i++) {

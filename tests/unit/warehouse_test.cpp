@@ -46,13 +46,22 @@ TEST(Magazyn, TakesFiveProductsAndRefusesTheSixth) {
     EXPECT_EQ(magazyn.znajdzProdukt("Szosty"), nullptr);
 }
 
-TEST(Magazyn, CapacityBeyondAnyMemoryThrowsInsteadOfMakingAStore) {
-#if defined(__has_feature)
+// g++ announces AddressSanitizer with __SANITIZE_ADDRESS__, clang through
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(Magazyn, CapacityBeyondAnyMemoryThrowsInsteadOfMakingAStore) {
+#ifdef UNDER_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reports an impossible allocation instead of throwing";
 #endif
-#endif
-    // std::bad_array_new_length, which g++ throws here, is a std::bad_alloc.
+    // More slots than any memory holds: g++ and clang both throw a plain
+    // std::bad_alloc.
     EXPECT_THROW(Magazyn(SIZE_MAX / sizeof(Produkt) + 1), std::bad_alloc);
 }
 
