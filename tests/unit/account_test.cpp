@@ -28,13 +28,21 @@ TEST(Konto, RefusedWithdrawalThrowsAndLeavesTheBalance) {
     EXPECT_EQ(konto.pobierzSaldo(), 150.0f);
 }
 
-TEST(Konto, DepositAndWithdrawalWorkInSinglePrecision) {
+TEST(Konto, DepositAndWithdrawalChangeTheBalance) {
     Konto konto(200.0f);
     konto.wyplac(100.0f);
     konto.wplac(50.0f);
     EXPECT_EQ(konto.pobierzSaldo(), 150.0f);
-    konto.wplac(0.1f);
-    EXPECT_EQ(konto.pobierzSaldo(), 150.0f + 0.1f);
+}
+
+TEST(Konto, KeepsTheBalanceInSinglePrecision) {
+    // Ten float additions of 0.1f give 1.00000012f; a double balance would
+    // sum them to 1.0000000149 and hand back 1.0f.
+    Konto konto(0.0f);
+    for (int i = 0; i < 10; i++) {
+        konto.wplac(0.1f);
+    }
+    EXPECT_EQ(konto.pobierzSaldo(), 1.00000012f);
 }
 
 }  // namespace

@@ -31,11 +31,7 @@ TEST(GenerujTableau, FillsMultiplesOfTheStepFromZero) {
     EXPECT_EQ(generated(4, 0), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(generated(3, -2), (std::vector<int>{0, -2, -4}));
     EXPECT_EQ(generated(1, 7), (std::vector<int>{0}));
-}
-
-TEST(GenerujTableau, LengthZeroGivesAnArrayWithoutElements) {
-    std::unique_ptr<int[]> tablica(generujTableau(0, 5));
-    EXPECT_NE(tablica, nullptr);
+    EXPECT_EQ(generated(0, 5), (std::vector<int>{}));
 }
 
 TEST(GenerujTableau, NegativeLengthIsRefused) {

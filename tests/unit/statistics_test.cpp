@@ -49,6 +49,10 @@ const std::vector<Case> kCases = {
     {"equal grades", {4, 4, 4}, 4, 4, 4},
     {"exactly six and zero", {6, 0}, 6, 0, 3},
     {"one grade", {2.5}, 2.5, 2.5, 2.5},
+    // Only zeros of both signs tell whether an equal grade replaces the
+    // running value: it must not.
+    {"negative zero, then zero", {-0.0, 0.0}, 0.0, -0.0, 0.0},
+    {"zero, then negative zero", {0.0, -0.0}, 0.0, 0.0, 0.0},
     // 0.1 + 0.2 then + 0.3 in this order; another order gives other bits.
     {"left-to-right summation", {0.1, 0.2, 0.3}, 0.3, 0.1, (0.1 + 0.2 + 0.3) / 3},
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -25,6 +26,16 @@ std::string listing(const Magazyn& magazyn) {
 
 static_assert(!std::is_copy_constructible_v<Magazyn>, "two stores must never share one array");
 static_assert(!std::is_copy_assignable_v<Magazyn>, "two stores must never share one array");
+
+TEST(Produkt, DefaultProductHasNoNameAndPriceZero) {
+    // Made over bytes that are not zero, so that a price left unset shows.
+    alignas(Produkt) unsigned char storage[sizeof(Produkt)];
+    std::memset(storage, 0xA5, sizeof storage);
+    Produkt* produkt = new (storage) Produkt;
+    EXPECT_EQ(produkt->nazwa, "");
+    EXPECT_EQ(produkt->cena, 0.0f);
+    produkt->~Produkt();
+}
 
 TEST(Magazyn, TakesFiveProductsAndRefusesTheSixth) {
     Magazyn magazyn(5);
