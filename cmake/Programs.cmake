@@ -12,9 +12,9 @@ endif()
 # the folder's last component (grades/grades_raw gives grades_raw), with the
 # project's warnings, checked by clang-tidy when RUN_CLANG_TIDY is on.
 # `cmake --install` puts it into bin/. OUTPUT says how the program writes:
-# through std::cout, through printf and puts, or not at all; the flush tests
-# and the benchmarks go by it. The tour feeds the program <file> (a path from
-# the source root) as typed input when given.
+# through std::cout, through printf and puts, or not at all; the flush tests,
+# the tour and the benchmarks go by it. The tour types the lines of <file> (a
+# path from the source root) at the program's prompts when given.
 function(add_program folder)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;TOUR_INPUT" "")
     if(NOT arg_OUTPUT MATCHES "^(stream|printf|none)$")
@@ -57,12 +57,14 @@ endfunction()
 # add_tour()
 #
 # Adds the target `tour`, which builds every program declared so far and runs
-# them in turn, in the order of their declaration, each under a heading.
+# them in turn, in the order of their declaration, each under a heading, in a
+# pseudo-terminal (tools/tour.cpp).
 function(add_tour)
     get_property(programs GLOBAL PROPERTY PROGRAMS)
+    add_executable(tour_driver tools/tour.cpp)
+    target_link_libraries(tour_driver PRIVATE warnings util)
     add_custom_target(tour
-        COMMAND ${CMAKE_COMMAND} -DPROGRAMS=${PROJECT_BINARY_DIR}/programs.tsv
-                -P ${PROJECT_SOURCE_DIR}/cmake/tour.cmake
+        COMMAND tour_driver ${PROJECT_BINARY_DIR}/programs.tsv
         COMMENT "The tour of the programs"
         USES_TERMINAL
         VERBATIM)
