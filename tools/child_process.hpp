@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 enum class Channel {
@@ -41,9 +42,10 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        closeInput();
-        if (output_ >= 0) {
-            close(output_);
+        for (const int fd : {input_, output_}) {
+            if (fd >= 0) {
+                close(fd);
+            }
         }
     }
     ChildProcess(const ChildProcess&) = delete;
@@ -146,13 +148,6 @@ private:
         close(fromChild[1]);
         input_ = toChild[1];
         output_ = fromChild[0];
-    }
-
-    void closeInput() {
-        if (input_ >= 0) {
-            close(input_);
-            input_ = -1;
-        }
     }
 
     static bool endsWith(const std::string& text, const std::string& end) {
