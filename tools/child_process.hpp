@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +17,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 enum class Channel {
@@ -82,7 +86,25 @@ public:
     }
 
     bool type(const std::string& text) {
+        readsWhenTyped_ = readsDone();
         return write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+
+    // Reads until the program has read what was typed last and is blocked
+    // reading its standard input again, which it is only once it has written
+    // everything it writes before that read: its prompt is in the terminal,
+    // and what is typed now shows after it. False when the program ends or
+    // the deadline passes first. Throws std::runtime_error where the system
+    // does not say what the program is doing (/proc/<pid>/ cannot be read).
+    bool waitUntilReading(Clock::duration timeout) {
+        const auto until = Clock::now() + timeout;
+        while (!ended() && !(readsDone() > readsWhenTyped_ && readingInput())) {
+            if (Clock::now() > until) {
+                return false;
+            }
+            readSome(std::min(until, Clock::now() + std::chrono::milliseconds(10)));
+        }
+        return !ended();
     }
 
     // Reads the rest of the output until the program ends, and returns its
@@ -92,17 +114,13 @@ public:
         const auto until = Clock::now() + timeout;
         while (readSome(until)) {
         }
-        for (;;) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
+        while (!ended()) {
             if (Clock::now() > until) {
                 return -1;
             }
             poll(nullptr, 0, 10);
         }
+        return status_;
     }
 
     // Everything the program has written so far.
@@ -150,6 +168,48 @@ private:
         output_ = fromChild[0];
     }
 
+    // True once the program has ended; its exit status is then in status_.
+    bool ended() {
+        int status = 0;
+        if (!reaped_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            reaped_ = true;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return reaped_;
+    }
+
+    // The first words of /proc/<pid>/<file>, where the system says what the
+    // program is doing; empty once the program has ended.
+    std::string procWords(const char* file, int count) {
+        const std::string path = "/proc/" + std::to_string(pid_) + "/" + file;
+        std::ifstream proc(path);
+        std::string words;
+        for (std::string word; count > 0 && proc >> word; --count) {
+            words += word + ' ';
+        }
+        if (words.empty() && !ended()) {
+            throw std::runtime_error("cannot tell whether the program waits for input: " + path +
+                                     " cannot be read");
+        }
+        return words;
+    }
+
+    // True while the program is inside a read() of its standard input: the
+    // first two words of /proc/<pid>/syscall are the system call's number and
+    // its first argument, the file descriptor, in hexadecimal.
+    bool readingInput() { return procWords("syscall", 2) == std::to_string(SYS_read) + " 0x0 "; }
+
+    // How many read() calls of the program have returned so far: the count
+    // after "syscr:" in /proc/<pid>/io.
+    long long readsDone() {
+        std::istringstream io(procWords("io", 6));
+        std::string name;
+        long long count = 0;
+        while (io >> name >> count && name != "syscr:") {
+        }
+        return count;
+    }
+
     static bool endsWith(const std::string& text, const std::string& end) {
         return text.size() >= end.size() &&
                text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -179,6 +239,8 @@ private:
     int output_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
+    int status_ = -1;
+    long long readsWhenTyped_ = -1;  // -1: nothing typed yet
     std::string output_text_;
 };
 

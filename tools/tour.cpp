@@ -1,56 +1,44 @@
 // Runs every program in turn, each under a heading, as a person would at a
-// terminal: the program runs in a pseudo-terminal, and each answer of its
-// input file is typed once the program has printed its prompt and gone quiet,
-// so that the terminal's echo shows the answer after the prompt. A program
-// whose output does not end with a line feed gets one from the tour, so that
-// the next heading starts on a line of its own.
+// terminal: the program runs in a pseudo-terminal, and each line of its input
+// file is typed only once the program is blocked reading its standard input,
+// so that its prompt is already on the terminal and the terminal's echo shows
+// the answer after it. A program whose output does not end with a line feed
+// gets one from the tour, so that the next heading starts on a line of its
+// own.
 //
-//   tour <programs.tsv>
+//   tour_driver <programs.tsv> [<transcript folder>]
 //
-// Each line of programs.tsv is a program: its name, its output style (stream,
-// printf or none), its executable and its input file (- for none), separated
-// by tabs.
+// programs.tsv is the build's list of programs (tools/program_list.hpp). With
+// a transcript folder, what the terminal showed of each program is also
+// written to <folder>/<name>.txt, exactly, without the tour's added line feed.
+// Fails, saying why, when the list cannot be read or names no program, when a
+// program cannot be started, does not exit with status 0, or gives no sign of
+// waiting for the next answer within ten seconds.
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
+#include "program_list.hpp"
 
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-struct Program {
-    std::string name;
-    std::string output;
-    std::string executable;
-    std::string input;
-};
-
-std::vector<Program> readPrograms(const char* path) {
-    std::vector<Program> programs;
-    std::ifstream list(path);
-    for (std::string line; std::getline(list, line);) {
-        std::istringstream fields(line);
-        Program program;
-        std::getline(fields, program.name, '\t');
-        std::getline(fields, program.output, '\t');
-        std::getline(fields, program.executable, '\t');
-        std::getline(fields, program.input, '\t');
-        programs.push_back(program);
-    }
-    return programs;
-}
 
 // The answers to type: the lines of the input file, each with its line feed.
 std::vector<std::string> answersOf(const Program& program) {
     std::vector<std::string> answers;
     if (program.input != "-") {
         std::ifstream input(program.input);
+        if (!input) {
+            throw std::runtime_error(program.name + ": cannot read its input " + program.input);
+        }
         for (std::string line; std::getline(input, line);) {
             answers.push_back(line + '\n');
         }
@@ -58,48 +46,68 @@ std::vector<std::string> answersOf(const Program& program) {
     return answers;
 }
 
-// Runs the program and shows what the terminal shows; returns its exit status.
-int show(const Program& program) {
+// Runs the program and returns what the terminal showed.
+std::string show(const Program& program) {
+    if (access(program.executable.c_str(), X_OK) != 0) {
+        throw std::runtime_error(program.name + ": cannot start " + program.executable);
+    }
     ChildProcess child(program.executable.c_str(), Channel::EchoingTerminal);
     if (!child.started()) {
-        return -1;
+        throw std::runtime_error(program.name + ": cannot start " + program.executable);
     }
     for (const std::string& answer : answersOf(program)) {
-        if (!child.waitForNewOutput(milliseconds(200), seconds(10)) || !child.type(answer)) {
-            break;
+        if (!child.waitUntilReading(seconds(10))) {
+            throw std::runtime_error(program.name + " did not wait for the answer " + answer +
+                                     "what it showed:\n" + child.output());
         }
+        child.type(answer);
     }
     const int status = child.finish(seconds(10));
-    std::cout << child.output();
-    if (!child.output().empty() && child.output().back() != '\n') {
-        std::cout << '\n';
+    if (status != 0) {
+        throw std::runtime_error(program.name + " exited with status " + std::to_string(status));
     }
-    return status;
+    return child.output();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::cerr << "usage: tour <programs.tsv>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: tour_driver <programs.tsv> [<transcript folder>]\n";
         return 2;
     }
-    const std::vector<Program> programs = readPrograms(argv[1]);
-    for (const Program& program : programs) {
-        std::cout << "==== " << program.name;
-        if (program.output == "none") {
-            std::cout << " (prints nothing)";
-        } else if (program.input != "-") {
-            std::cout << " (answers typed at its prompts)";
+    try {
+        const std::vector<Program> programs = readProgramList(argv[1]);
+        if (argc == 3) {
+            std::filesystem::create_directories(argv[2]);
         }
-        std::cout << std::endl;
-        const int status = show(program);
-        if (status != 0) {
-            std::cerr << program.name << " exited with status " << status << '\n';
-            return 1;
+        for (const Program& program : programs) {
+            std::cout << "==== " << program.name;
+            if (program.output == "none") {
+                std::cout << " (prints nothing)";
+            } else if (program.input != "-") {
+                std::cout << " (answers typed at its prompts)";
+            }
+            std::cout << std::endl;
+            const std::string screen = show(program);
+            std::cout << screen;
+            if (!screen.empty() && screen.back() != '\n') {
+                std::cout << '\n';
+            }
+            if (argc == 3) {
+                const std::string path = std::string(argv[2]) + "/" + program.name + ".txt";
+                std::ofstream transcript(path, std::ios::binary);
+                if (!(transcript << screen) || !transcript.flush()) {
+                    throw std::runtime_error("cannot write " + path);
+                }
+            }
         }
+        std::cout << "==== The end: all " << programs.size()
+                  << " programs ran and exited with status 0." << std::endl;
+    } catch (const std::exception& error) {
+        std::cout << std::flush;
+        std::cerr << "tour_driver: " << error.what() << '\n';
+        return 1;
     }
-    std::cout << "==== The end: all " << programs.size()
-              << " programs ran and exited with status 0." << std::endl;
     return 0;
 }

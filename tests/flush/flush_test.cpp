@@ -6,12 +6,8 @@
 // flush where it must, or a read that no longer flushes the prompt before it,
 // moves a mark. The flush at exit is not marked, so the last line counts too.
 //
-// Built once per program: PROGRAM_SOURCE is its main.cpp, and CASE_FOLDERS its
-// golden folders, separated by colons.
-#define main inline program_main  // the test binary has its own main
-#include PROGRAM_SOURCE
-#undef main
-
+// Compiled once, and linked into each program's flush test with that program
+// (flush/program.cpp), which gives program_main and kCaseFolders.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -24,6 +20,10 @@
 #include <vector>
 
 #include "support/capture.hpp"
+
+// The program's main, renamed, and its golden folders, separated by colons.
+int program_main();
+extern const char* const kCaseFolders;
 
 namespace {
 
@@ -64,7 +64,7 @@ std::string contentsOf(const std::filesystem::path& file) {
 // Every <case>.flush in the program's golden folders.
 std::vector<std::filesystem::path> flushCases() {
     std::vector<std::filesystem::path> cases;
-    std::istringstream folders(CASE_FOLDERS);
+    std::istringstream folders(kCaseFolders);
     for (std::string folder; std::getline(folders, folder, ':');) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.path().extension() == ".flush") {

@@ -12,6 +12,16 @@
 
 #include "fuzz/harness.hpp"
 
+namespace {
+
+void report(const char* name, const Run& run) {
+    std::fprintf(stderr,
+                 "%s: exit status %d\n--- standard output:\n[%s]\n--- standard error:\n[%s]\n",
+                 name, run.status, run.out.c_str(), run.err.c_str());
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input = bytesOf(data, size);
     if (tooCostly(input)) {
@@ -20,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Run raw = runProgram(grades_raw_main, input);
     const Run owned = runProgram(grades_owned_main, input);
     if (!(raw == owned)) {
-        std::fprintf(stderr, "grades_raw and grades_owned differ:\n[%s]\n[%s]\n", raw.out.c_str(),
-                     owned.out.c_str());
+        std::fprintf(stderr, "grades_raw and grades_owned differ on this input.\n");
+        report("grades_raw", raw);
+        report("grades_owned", owned);
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ios>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -28,8 +29,12 @@ inline std::string bytesOf(const std::uint8_t* data, std::size_t size) {
 
 // An input costs one prompt, one read and one array element per value its
 // leading count asks for. Inputs asking for more than kMaxCount values are
-// skipped, so that every run stays fast; a count the program cannot read (not
-// a number, or outside the range of int) is not skipped.
+// skipped, for two reasons: every run stays fast, and a huge count, which the
+// program must refuse as out of memory when the free store cannot give it
+// (the low-memory golden cases prove that refusal), is never reported as an
+// out-of-memory finding by the fuzzer's own allocation limit. A count the
+// program cannot read (not a number, or outside the range of int) is not
+// skipped: the program reads it as 0.
 constexpr int kMaxCount = 10000;
 
 inline bool tooCostly(const std::string& input) {
@@ -38,26 +43,28 @@ inline bool tooCostly(const std::string& input) {
     return (in >> count) && count > kMaxCount;
 }
 
-// Runs programMain with `input` as std::cin, each run from a clean state.
+// Runs programMain with `input` as std::cin. Each run starts from the same
+// state: std::cin reads only this input with its error flags cleared, and
+// std::cout and std::cerr have their buffers, error flags, format flags,
+// precision and width back as they were before, whatever the program set.
 template <typename Main>
 Run runProgram(Main programMain, const std::string& input) {
-    CinFeed feed(input);
-    StreamCapture out(std::cout);
-    StreamCapture err(std::cerr);
-    const int status = programMain();
-    return Run{status, out.text(), err.text()};
-}
-
-// The whole of a fuzz target that runs one program: skips costly inputs, and
-// leaves crashes, leaks and undefined behaviour to the sanitizers.
-template <typename Main>
-int fuzzProgram(Main programMain, const std::uint8_t* data, std::size_t size) {
-    const std::string input = bytesOf(data, size);
-    if (tooCostly(input)) {
-        return -1;  // not worth keeping in the corpus
+    std::ios savedOut(nullptr);
+    std::ios savedErr(nullptr);
+    savedOut.copyfmt(std::cout);
+    savedErr.copyfmt(std::cerr);
+    Run run{};
+    {
+        CinFeed feed(input);
+        StreamCapture out(std::cout);
+        StreamCapture err(std::cerr);
+        run.status = programMain();
+        run.out = out.text();
+        run.err = err.text();
     }
-    runProgram(programMain, input);
-    return 0;
+    std::cout.copyfmt(savedOut);
+    std::cerr.copyfmt(savedErr);
+    return run;
 }
 
 #endif  // TESTS_FUZZ_HARNESS_HPP

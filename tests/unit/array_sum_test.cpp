@@ -3,6 +3,7 @@
 #include "arrays/array_sum/main.cpp"
 #undef main
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -43,6 +44,13 @@ TEST(Sumuj, SumOutsideTheRangeOfIntThrows) {
     EXPECT_THROW(sumuj(above.data(), 2), std::overflow_error);
     EXPECT_THROW(sumuj(below.data(), 2), std::overflow_error);
     EXPECT_THROW(sumuj(far.data(), 3), std::overflow_error);
+}
+
+TEST(Sumuj, RefusalSaysWhatWentWrong) {
+    std::vector<int> above = {INT_MAX, 1};
+    EXPECT_THAT([&] { sumuj(above.data(), 2); },
+                testing::ThrowsMessage<std::overflow_error>(
+                    testing::StrEq("Suma nie mieści się w typie int")));
 }
 
 }  // namespace

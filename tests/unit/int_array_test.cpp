@@ -3,6 +3,7 @@
 #include "int_array/main.cpp"
 #undef main
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -72,6 +73,15 @@ TEST(Tablica, SumOutsideTheRangeOfIntThrows) {
     EXPECT_THROW(made({INT_MAX, 1}).obliczSume(), std::overflow_error);
     EXPECT_THROW(made({INT_MIN, -1}).obliczSume(), std::overflow_error);
     EXPECT_THROW(made({INT_MAX, INT_MAX, INT_MAX}).obliczSume(), std::overflow_error);
+}
+
+TEST(Tablica, RefusalSaysWhatWentWrong) {
+    EXPECT_THAT(
+        [] {
+            made({INT_MAX, 1}).obliczSume();
+        },
+        testing::ThrowsMessage<std::overflow_error>(
+            testing::StrEq("Suma nie mieści się w typie int")));
 }
 
 }  // namespace

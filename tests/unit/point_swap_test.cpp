@@ -5,27 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
-bool same(const Punkt& a, int x, int y) { return a.x == x && a.y == y; }
+// A point's coordinates as a pair, which GoogleTest compares and prints.
+std::pair<int, int> coordinates(const Punkt& p) { return {p.x, p.y}; }
 
 TEST(Zamiana, ByReferenceAndByPointerExchangeBothCoordinates) {
     Punkt a{1, 2};
     Punkt b{3, 4};
     zamienRef(a, b);
-    EXPECT_TRUE(same(a, 3, 4));
-    EXPECT_TRUE(same(b, 1, 2));
+    EXPECT_EQ(coordinates(a), std::make_pair(3, 4));
+    EXPECT_EQ(coordinates(b), std::make_pair(1, 2));
     zamienWsk(&a, &b);
-    EXPECT_TRUE(same(a, 1, 2));
-    EXPECT_TRUE(same(b, 3, 4));
+    EXPECT_EQ(coordinates(a), std::make_pair(1, 2));
+    EXPECT_EQ(coordinates(b), std::make_pair(3, 4));
 }
 
 TEST(Zamiana, PointSwappedWithItselfStaysAsItWas) {
     Punkt a{-5, 7};
     zamienRef(a, a);
-    EXPECT_TRUE(same(a, -5, 7));
+    EXPECT_EQ(coordinates(a), std::make_pair(-5, 7));
     zamienWsk(&a, &a);
-    EXPECT_TRUE(same(a, -5, 7));
+    EXPECT_EQ(coordinates(a), std::make_pair(-5, 7));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ios>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,16 @@ Results handleForm(const std::vector<double>& grades) {
     return {znajdzMax(handle, count), znajdzMin(handle, count), obliczSrednia(handle, count)};
 }
 
-// True when the two doubles have the same bits, NaN payload and sign included.
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Passes when the two doubles have the same bits, NaN payload and sign
+// included; where they differ, shows both exactly, in hexadecimal.
+testing::AssertionResult SameBits(const char* actualText, const char* expectedText, double actual,
+                                  double expected) {
+    if (std::memcmp(&actual, &expected, sizeof actual) == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << actualText << " is " << std::hexfloat << actual
+                                       << ", not " << expected << " (" << expectedText << ")";
+}
 
 struct Case {
     std::string name;
@@ -61,9 +70,9 @@ TEST(Statistics, MatchesTheTableInBothForms) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         for (const Results& r : {pointerForm(c.grades), handleForm(c.grades)}) {
-            EXPECT_TRUE(sameBits(r.max, c.max)) << r.max;
-            EXPECT_TRUE(sameBits(r.min, c.min)) << r.min;
-            EXPECT_TRUE(sameBits(r.average, c.average)) << r.average;
+            EXPECT_PRED_FORMAT2(SameBits, r.max, c.max);
+            EXPECT_PRED_FORMAT2(SameBits, r.min, c.min);
+            EXPECT_PRED_FORMAT2(SameBits, r.average, c.average);
         }
     }
 }
@@ -71,7 +80,7 @@ TEST(Statistics, MatchesTheTableInBothForms) {
 TEST(Statistics, SummationIsLeftToRightWithoutReordering) {
     // 1e16 + 1 + 1 loses both ones one at a time; adding the ones first keeps them.
     const Results r = pointerForm({1e16, 1, 1});
-    EXPECT_TRUE(sameBits(r.average, 1e16 / 3)) << r.average;
+    EXPECT_PRED_FORMAT2(SameBits, r.average, 1e16 / 3);
 }
 
 TEST(Statistics, NegativeZeroIsNotAboveZeroButIsBelowSix) {
@@ -88,17 +97,17 @@ TEST(Statistics, NoGradesGiveTheStartValuesAndNotANumber) {
          {Results{znajdzMax(empty.get(), 0), znajdzMin(empty.get(), 0),
                   obliczSrednia(empty.get(), 0)},
           Results{znajdzMax(empty, 0), znajdzMin(empty, 0), obliczSrednia(empty, 0)}}) {
-        EXPECT_TRUE(sameBits(r.max, 0.0));
-        EXPECT_TRUE(sameBits(r.min, 6.0));
+        EXPECT_PRED_FORMAT2(SameBits, r.max, 0.0);
+        EXPECT_PRED_FORMAT2(SameBits, r.min, 6.0);
         EXPECT_TRUE(std::isnan(r.average));
     }
 }
 
 TEST(Statistics, NegativeCountReadsNothing) {
     // A null array would crash at the first read.
-    EXPECT_TRUE(sameBits(znajdzMax(nullptr, -3), 0.0));
-    EXPECT_TRUE(sameBits(znajdzMin(nullptr, -3), 6.0));
-    EXPECT_TRUE(sameBits(obliczSrednia(nullptr, -3), -0.0));
+    EXPECT_PRED_FORMAT2(SameBits, znajdzMax(nullptr, -3), 0.0);
+    EXPECT_PRED_FORMAT2(SameBits, znajdzMin(nullptr, -3), 6.0);
+    EXPECT_PRED_FORMAT2(SameBits, obliczSrednia(nullptr, -3), -0.0);
 }
 
 TEST(Statistics, CountLimitsTheGradesRead) {

@@ -1,0 +1,236 @@
+# The helpers that tests/CMakeLists.txt declares its tests with. Every test's
+# name holds `.<program>.`, and its first word is its kind, which is also its
+# label: golden, valgrind, unit, flush, pty, tour, fuzz, fuzz-campaign.
+
+include(GoogleTest)
+
+set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
+
+# How long a program may run in a golden case, and under valgrind, in seconds.
+# CTest gives the runner ten seconds more, so that the runner reports a program
+# that takes too long itself, with what the program wrote so far.
+set(GOLDEN_TIMEOUT_golden 30)
+set(GOLDEN_TIMEOUT_valgrind 120)
+
+# add_golden_cases(<folder> PROGRAMS <program>... [ADDRESS_SPACE <bytes>])
+#
+# Each <case>.out in tests/golden/<folder> is one case for every program named:
+# the program reads <case>.in (nothing when there is none) and must write
+# exactly <case>.out to standard output and <case>.err (nothing when there is
+# none) to standard error, and exit with the status in <case>.code (0 when
+# there is none). The tests are golden.<program>.<case>, and, on builds
+# without sanitizers, valgrind.<program>.<case> for the same case under
+# valgrind. With ADDRESS_SPACE the program runs with its address space limited
+# to that many bytes, so that it runs out of memory; such cases need prlimit
+# and do not run under valgrind, where the program would meet valgrind's
+# allocator instead of its own. A case file without its .out, or a folder
+# without cases, stops the configure step. The folder counts as claimed (see
+# check_golden_folders).
+function(add_golden_cases folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "ADDRESS_SPACE" "PROGRAMS")
+    set(dir "${TESTS_DIR}/golden/${folder}")
+    file(GLOB files CONFIGURE_DEPENDS "${dir}/*")
+    set(cases "")
+    foreach(file IN LISTS files)
+        get_filename_component(case "${file}" NAME_WLE)
+        if(NOT EXISTS "${dir}/${case}.out")
+            message(FATAL_ERROR "${file} belongs to no case: ${dir}/${case}.out is missing")
+        endif()
+        if(file MATCHES "\\.out$")
+            list(APPEND cases ${case})
+        endif()
+    endforeach()
+    if(NOT cases)
+        message(FATAL_ERROR "${dir} holds no case (no .out file)")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY CLAIMED_GOLDEN_FOLDERS "${folder}")
+
+    set(kinds golden)
+    set(limit "")
+    if(arg_ADDRESS_SPACE)
+        set(limit -DPRLIMIT=${PRLIMIT} -DADDRESS_SPACE=${arg_ADDRESS_SPACE})
+        if(NOT PRLIMIT)
+            set(kinds "")
+        endif()
+    elseif(VALGRIND)
+        list(APPEND kinds valgrind)
+    endif()
+
+    foreach(program IN LISTS arg_PROGRAMS)
+        set_property(TARGET ${program} APPEND PROPERTY GOLDEN_FOLDERS "${dir}")
+        foreach(kind IN LISTS kinds)
+            set(timeout ${GOLDEN_TIMEOUT_${kind}})
+            set(wrapper "")
+            if(kind STREQUAL "valgrind")
+                set(wrapper -DVALGRIND=${VALGRIND})
+            endif()
+            foreach(case IN LISTS cases)
+                add_test(NAME ${kind}.${program}.${case}
+                         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+                                 "-DCASE=${dir}/${case}" -DTIMEOUT=${timeout} ${wrapper} ${limit}
+                                 "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${kind}/${program}/${case}"
+                                 -P ${TESTS_DIR}/run_case.cmake)
+                math(EXPR ctest_timeout "${timeout} + 10")
+                set_tests_properties(${kind}.${program}.${case}
+                                     PROPERTIES LABELS ${kind} TIMEOUT ${ctest_timeout})
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()
+
+# check_golden_folders(<program>...)
+#
+# Stops the configure step where a folder under tests/golden/ was claimed by no
+# add_golden_cases call (a misspelt or forgotten folder would otherwise run
+# nothing), or where a program has no golden case at all.
+function(check_golden_folders)
+    get_property(claimed GLOBAL PROPERTY CLAIMED_GOLDEN_FOLDERS)
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE "${TESTS_DIR}/golden"
+         CONFIGURE_DEPENDS "${TESTS_DIR}/golden/*")
+    foreach(entry IN LISTS entries)
+        if(IS_DIRECTORY "${TESTS_DIR}/golden/${entry}" AND NOT entry IN_LIST claimed)
+            message(FATAL_ERROR "tests/golden/${entry}/ belongs to no program: name it in "
+                                "tests/CMakeLists.txt, or name the folder after its program")
+        endif()
+    endforeach()
+    foreach(program IN LISTS ARGN)
+        get_target_property(folders ${program} GOLDEN_FOLDERS)
+        if(NOT folders)
+            message(FATAL_ERROR "${program} has no golden cases: add tests/golden/${program}/")
+        endif()
+    endforeach()
+endfunction()
+
+# use_gtest_pch(<target>)
+#
+# Gives the target the precompiled header of GoogleTest and the standard
+# headers (tests/support/precompiled.hpp): made once, for the first target,
+# and reused by every later one, so that no test source parses GoogleTest
+# again.
+function(use_gtest_pch target)
+    get_property(owner GLOBAL PROPERTY GTEST_PCH_OWNER)
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${TESTS_DIR}/support/precompiled.hpp)
+        set_property(GLOBAL PROPERTY GTEST_PCH_OWNER ${target})
+    endif()
+endfunction()
+
+# add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH])
+#
+# Builds one GoogleTest binary, <kind>_<name>, from <file> (tests/<kind>/<name>_test.cpp
+# unless given) with the project's warnings; the source reaches the programs'
+# sources from the source root and the test helpers from tests/. Its tests are
+# <kind>.<name>.<Suite>.<Test>, labelled <kind>. Each binary's own source is
+# compiled on its own, with the shared precompiled header unless NO_PCH says
+# that the source includes no GoogleTest.
+function(add_gtest kind name)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_PCH" "SOURCE" "")
+    if(NOT arg_SOURCE)
+        set(arg_SOURCE ${kind}/${name}_test.cpp)
+    endif()
+    set(target ${kind}_${name})
+    add_executable(${target} ${TESTS_DIR}/${arg_SOURCE})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${TESTS_DIR})
+    target_link_libraries(${target} PRIVATE warnings GTest::gtest_main GTest::gmock)
+    if(NOT arg_NO_PCH)
+        use_gtest_pch(${target})
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX ${kind}.${name}. NO_PRETTY_VALUES
+                         PROPERTIES LABELS ${kind} TIMEOUT 60)
+endfunction()
+
+# add_flush_tests(<program>)
+#
+# Builds the program's flush test: flush/program.cpp around the program's
+# main.cpp, linked with flush/flush_test.cpp, which is compiled once for every
+# program. Every <case>.flush in the program's golden folders is its standard
+# output for <case>.in with <flush> written wherever the program must flush
+# it. The tests are flush.<program>.<...>/<case>. A program that writes to
+# std::cout must have at least one such case; one that does not must have
+# none. Call it after the program's golden cases are declared.
+function(add_flush_tests program)
+    get_target_property(folders ${program} GOLDEN_FOLDERS)
+    get_target_property(output ${program} PROGRAM_OUTPUT)
+    get_target_property(folder ${program} PROGRAM_FOLDER)
+    set(cases "")
+    foreach(dir IN LISTS folders)
+        file(GLOB found CONFIGURE_DEPENDS "${dir}/*.flush")
+        list(APPEND cases ${found})
+    endforeach()
+    if(output STREQUAL "stream" AND NOT cases)
+        message(FATAL_ERROR "${program} writes to std::cout but has no <case>.flush in ${folders}")
+    elseif(NOT output STREQUAL "stream" AND cases)
+        message(FATAL_ERROR "${program} does not write to std::cout, yet has ${cases}")
+    endif()
+    if(NOT cases)
+        return()
+    endif()
+    if(NOT TARGET flush_points)
+        add_library(flush_points OBJECT ${TESTS_DIR}/flush/flush_test.cpp)
+        target_include_directories(flush_points PRIVATE ${TESTS_DIR})
+        target_link_libraries(flush_points PRIVATE warnings GTest::gtest)
+        use_gtest_pch(flush_points)
+    endif()
+    list(JOIN folders ":" folders)
+    add_gtest(flush ${program} SOURCE flush/program.cpp NO_PCH)
+    target_link_libraries(flush_${program} PRIVATE flush_points)
+    target_compile_definitions(flush_${program} PRIVATE
+        PROGRAM_SOURCE="${folder}/main.cpp" CASE_FOLDERS="${folders}")
+endfunction()
+
+# add_missing_tool_test(<label> <tool> <package> <what>)
+#
+# Stands in for tests that <tool> would run where it is missing: the test
+# <label>.<tool>-not-installed names the Debian <package> and reports <what>
+# as not run, which CTest counts as skipped; where the test preset sets
+# REQUIRE_<TOOL> in the environment (the workflow that exists to run them),
+# it fails instead.
+function(add_missing_tool_test label tool package what)
+    string(TOUPPER "${tool}" variable)
+    set(test ${label}.${tool}-not-installed)
+    add_test(NAME ${test}
+             COMMAND ${CMAKE_COMMAND} "-DTOOL=${tool}" "-DPACKAGE=${package}" "-DWHAT=${what}"
+                     -DREQUIRED_BY=REQUIRE_${variable} -P ${TESTS_DIR}/missing_tool.cmake)
+    set_tests_properties(${test} PROPERTIES LABELS ${label} SKIP_REGULAR_EXPRESSION "were not run")
+endfunction()
+
+# add_fuzz_target(<name> SOURCE <file> SEEDS <golden folder> [PROGRAM <program>])
+#
+# Builds <file> (from tests/fuzz/) with libFuzzer into the target <name>,
+# seeded with the .in files of the golden folder and with
+# tests/fuzz/corpus/<name>/, where inputs that once found a fault are kept.
+# With PROGRAM the file is built around that program's main.cpp. The test
+# fuzz.<name> replays the seeds once; the test fuzz-campaign.<name> fuzzes for
+# FUZZ_SECONDS, gathering new inputs in the build folder's fuzz/corpus/<name>/
+# and keeping any finding in fuzz/findings/.
+function(add_fuzz_target name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;SEEDS;PROGRAM" "")
+    add_executable(${name} ${TESTS_DIR}/fuzz/${arg_SOURCE})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${TESTS_DIR})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE warnings)
+    if(arg_PROGRAM)
+        get_target_property(folder ${arg_PROGRAM} PROGRAM_FOLDER)
+        target_compile_definitions(${name} PRIVATE PROGRAM_SOURCE="${folder}/main.cpp")
+    endif()
+
+    file(GLOB seeds CONFIGURE_DEPENDS "${TESTS_DIR}/golden/${arg_SEEDS}/*.in")
+    list(JOIN seeds "," seeds)
+    set(inputs -seed_inputs=${seeds})
+    if(IS_DIRECTORY ${TESTS_DIR}/fuzz/corpus/${name})
+        list(APPEND inputs ${TESTS_DIR}/fuzz/corpus/${name})
+    endif()
+    add_test(NAME fuzz.${name} COMMAND ${name} -runs=0 ${inputs})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
+    file(MAKE_DIRECTORY ${work}/corpus/${name} ${work}/findings)
+    add_test(NAME fuzz-campaign.${name}
+             COMMAND ${name} -max_total_time=${FUZZ_SECONDS} -print_final_stats=1
+                     -artifact_prefix=${work}/findings/${name}- ${work}/corpus/${name} ${inputs})
+    math(EXPR timeout "${FUZZ_SECONDS} + 120")
+    set_tests_properties(fuzz-campaign.${name} PROPERTIES LABELS fuzz-campaign TIMEOUT ${timeout})
+endfunction()

@@ -1,0 +1,51 @@
+# Runs the tour as the README's first command does, and checks that every
+# program of the list ran under its heading, in the list's order, that the
+# closing line counts them all, and that each program given a tour input
+# showed exactly the <input>.screen beside that input: each answer echoed after
+# its prompt, as a terminal shows it.
+#
+#   cmake -DDRIVER=<tour_driver> -DLIST=<programs.tsv> -DTRANSCRIPTS=<folder>
+#         -P check_tour.cmake
+execute_process(COMMAND "${DRIVER}" "${LIST}" "${TRANSCRIPTS}"
+                OUTPUT_VARIABLE shown ERROR_VARIABLE complaint RESULT_VARIABLE status
+                TIMEOUT 100)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the tour failed (${status}): ${complaint}\nIt showed:\n${shown}")
+endif()
+
+file(STRINGS "${LIST}" lines)
+set(headings "")
+set(count 0)
+foreach(line IN LISTS lines)
+    string(REPLACE "\t" ";" fields "${line}")
+    list(GET fields 0 name)
+    list(GET fields 3 input)
+    list(APPEND headings "==== ${name}")
+    math(EXPR count "${count} + 1")
+    if(NOT input STREQUAL "-")
+        string(REGEX REPLACE "\\.in$" ".screen" screen "${input}")
+        execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${screen}"
+                                "${TRANSCRIPTS}/${name}.txt" RESULT_VARIABLE different)
+        if(different)
+            file(READ "${TRANSCRIPTS}/${name}.txt" shown_screen)
+            message(FATAL_ERROR "${name} did not show ${screen}; it showed:\n[${shown_screen}]")
+        endif()
+    endif()
+endforeach()
+set(closing "==== The end: all ${count} programs ran and exited with status 0.")
+
+# Each heading must stand at the start of a line after the one before it.
+set(rest "\n${shown}")
+foreach(heading IN LISTS headings closing)
+    string(FIND "${rest}" "\n${heading}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the tour shows no line starting \"${heading}\" where it belongs:\n"
+                            "${shown}")
+    endif()
+    string(LENGTH "\n${heading}" length)
+    math(EXPR at "${at} + ${length}")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+endforeach()
+if(NOT rest STREQUAL "\n")
+    message(FATAL_ERROR "the tour's closing line is not its last:\n${shown}")
+endif()
