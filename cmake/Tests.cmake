@@ -143,9 +143,11 @@ endfunction()
 
 # add_flush_tests(<program>)
 #
-# Builds the program's flush test: flush/program.cpp around the program's
-# main.cpp, linked with flush/flush_test.cpp, which is compiled once for every
-# program. Every <case>.flush in the program's golden folders is its standard
+# Builds the program's flush test from the program's own compiled main.cpp,
+# its main renamed program_main by objcopy, so that the test runs exactly the
+# code the program runs; flush/flush_test.cpp, compiled once for every
+# program; and flush/case_folders.cpp, which names the program's golden
+# folders. Every <case>.flush in those folders is the program's standard
 # output for <case>.in with <flush> written wherever the program must flush
 # it. The tests are flush.<program>.<...>/<case>. A program that writes to
 # std::cout must have at least one such case; one that does not must have
@@ -153,7 +155,6 @@ endfunction()
 function(add_flush_tests program)
     get_target_property(folders ${program} GOLDEN_FOLDERS)
     get_target_property(output ${program} PROGRAM_OUTPUT)
-    get_target_property(folder ${program} PROGRAM_FOLDER)
     set(cases "")
     foreach(dir IN LISTS folders)
         file(GLOB found CONFIGURE_DEPENDS "${dir}/*.flush")
@@ -173,11 +174,18 @@ function(add_flush_tests program)
         target_link_libraries(flush_points PRIVATE warnings GTest::gtest)
         use_gtest_pch(flush_points)
     endif()
+    set(renamed ${CMAKE_CURRENT_BINARY_DIR}/flush/${program}_main.o)
+    add_custom_command(OUTPUT ${renamed}
+        COMMAND ${CMAKE_OBJCOPY} --redefine-sym main=program_main
+                $<TARGET_OBJECTS:${program}> ${renamed}
+        DEPENDS $<TARGET_OBJECTS:${program}>
+        COMMENT "Renaming the main of ${program} for its flush test"
+        VERBATIM)
     list(JOIN folders ":" folders)
-    add_gtest(flush ${program} SOURCE flush/program.cpp NO_PCH)
+    add_gtest(flush ${program} SOURCE flush/case_folders.cpp NO_PCH)
+    target_sources(flush_${program} PRIVATE ${renamed})
     target_link_libraries(flush_${program} PRIVATE flush_points)
-    target_compile_definitions(flush_${program} PRIVATE
-        PROGRAM_SOURCE="${folder}/main.cpp" CASE_FOLDERS="${folders}")
+    target_compile_definitions(flush_${program} PRIVATE CASE_FOLDERS="${folders}")
 endfunction()
 
 # add_missing_tool_test(<label> <tool> <package> <what>)

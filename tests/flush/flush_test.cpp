@@ -6,8 +6,9 @@
 // flush where it must, or a read that no longer flushes the prompt before it,
 // moves a mark. The flush at exit is not marked, so the last line counts too.
 //
-// Compiled once, and linked into each program's flush test with that program
-// (flush/program.cpp), which gives program_main and kCaseFolders.
+// Compiled once, and linked into each program's flush test with the program's
+// own compiled main.cpp, whose main is renamed program_main there, and with
+// case_folders.cpp, which gives kCaseFolders.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,8 +22,9 @@
 
 #include "support/capture.hpp"
 
-// The program's main, renamed, and its golden folders, separated by colons.
-int program_main();
+// The program's main, renamed: the symbol main has no C++ name mangling, and
+// neither has its new name. Then its golden folders, separated by colons.
+extern "C" int program_main();
 extern const char* const kCaseFolders;
 
 namespace {
