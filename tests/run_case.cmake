@@ -44,6 +44,8 @@ execute_process(COMMAND ${command}
     INPUT_FILE "${input}" OUTPUT_FILE "${ACTUAL}.out" ERROR_FILE "${ACTUAL}.err"
     RESULT_VARIABLE code TIMEOUT ${TIMEOUT})
 
+# Compared as hexadecimal text, so that every byte counts, in this process:
+# starting a comparing program for each stream would cost more than the case.
 set(failures "")
 foreach(stream out err)
     if(stream STREQUAL "out")
@@ -51,13 +53,11 @@ foreach(stream out err)
     else()
         set(expected "${expected_err}")
     endif()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${expected}" "${ACTUAL}.${stream}"
-                    RESULT_VARIABLE different OUTPUT_QUIET ERROR_QUIET)
-    if(different)
+    file(READ "${expected}" want_hex HEX)
+    file(READ "${ACTUAL}.${stream}" got_hex HEX)
+    if(NOT want_hex STREQUAL got_hex)
         file(READ "${expected}" want)
         file(READ "${ACTUAL}.${stream}" got)
-        file(READ "${expected}" want_hex HEX)
-        file(READ "${ACTUAL}.${stream}" got_hex HEX)
         string(APPEND failures
             "standard ${stream} differs (kept in ${ACTUAL}.${stream})\n"
             "--- expected, between the brackets:\n[${want}]\n"

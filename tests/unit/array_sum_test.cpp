@@ -3,7 +3,6 @@
 #include "arrays/array_sum/main.cpp"
 #undef main
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -48,9 +47,12 @@ TEST(Sumuj, SumOutsideTheRangeOfIntThrows) {
 
 TEST(Sumuj, RefusalSaysWhatWentWrong) {
     std::vector<int> above = {INT_MAX, 1};
-    EXPECT_THAT([&] { sumuj(above.data(), 2); },
-                testing::ThrowsMessage<std::overflow_error>(
-                    testing::StrEq("Suma nie mieści się w typie int")));
+    try {
+        sumuj(above.data(), 2);
+        FAIL() << "no exception";
+    } catch (const std::overflow_error& refusal) {
+        EXPECT_STREQ(refusal.what(), "Suma nie mieści się w typie int");
+    }
 }
 
 }  // namespace

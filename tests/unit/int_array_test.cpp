@@ -3,7 +3,6 @@
 #include "int_array/main.cpp"
 #undef main
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -76,12 +75,12 @@ TEST(Tablica, SumOutsideTheRangeOfIntThrows) {
 }
 
 TEST(Tablica, RefusalSaysWhatWentWrong) {
-    EXPECT_THAT(
-        [] {
-            made({INT_MAX, 1}).obliczSume();
-        },
-        testing::ThrowsMessage<std::overflow_error>(
-            testing::StrEq("Suma nie mieści się w typie int")));
+    try {
+        made({INT_MAX, 1}).obliczSume();
+        FAIL() << "no exception";
+    } catch (const std::overflow_error& refusal) {
+        EXPECT_STREQ(refusal.what(), "Suma nie mieści się w typie int");
+    }
 }
 
 }  // namespace
