@@ -117,6 +117,22 @@ function(use_gtest_pch target)
     endif()
 endfunction()
 
+# write_golden_list(<program>...)
+#
+# Writes golden.tsv into the build folder: one line per program, its name and
+# its golden folders (relative to tests/golden/, separated by colons). The
+# catalogue reads it.
+function(write_golden_list)
+    set(lines "")
+    foreach(program IN LISTS ARGN)
+        get_target_property(folders ${program} GOLDEN_FOLDERS)
+        list(TRANSFORM folders REPLACE "^${TESTS_DIR}/golden/" "")
+        list(JOIN folders ":" folders)
+        string(APPEND lines "${program}\t${folders}\n")
+    endforeach()
+    file(WRITE "${PROJECT_BINARY_DIR}/golden.tsv" "${lines}")
+endfunction()
+
 # add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH])
 #
 # Builds one GoogleTest binary, <kind>_<name>, from <file> (tests/<kind>/<name>_test.cpp

@@ -1,7 +1,7 @@
 // The build's list of programs, programs.tsv: one line per program, in the
-// order of their declaration, with four fields separated by tabs: the name,
-// the output style (stream, printf or none), the executable, and the input
-// file that the tour types at its prompts (- for none).
+// order of their declaration, with five fields separated by tabs: the name,
+// the output style (stream, printf or none), the executable, the input file
+// that the tour types at its prompts (- for none), and the program's folder.
 #ifndef TOOLS_PROGRAM_LIST_HPP
 #define TOOLS_PROGRAM_LIST_HPP
 
@@ -16,6 +16,7 @@ struct Program {
     std::string output;
     std::string executable;
     std::string input;
+    std::string folder;
 };
 
 // Every program of the list; throws std::runtime_error, saying why, when the
@@ -34,9 +35,10 @@ inline std::vector<Program> readProgramList(const std::string& path) {
         if (!std::getline(fields, program.name, '\t') ||
             !std::getline(fields, program.output, '\t') ||
             !std::getline(fields, program.executable, '\t') ||
-            !std::getline(fields, program.input, '\t')) {
+            !std::getline(fields, program.input, '\t') ||
+            !std::getline(fields, program.folder, '\t')) {
             throw std::runtime_error(path + ":" + std::to_string(number) +
-                                     ": a line needs four fields separated by tabs");
+                                     ": a line needs five fields separated by tabs");
         }
         programs.push_back(program);
     }

@@ -1,0 +1,132 @@
+"""The catalogue in a real browser: headless Chromium, driven through
+WebDriver, opens the index from disk, follows the link to a program's page,
+and reads an output block as a person sees it. The console must stay free of
+errors and every resource must be a local file; the page must change its
+colours in dark mode and fit a 360-pixel-wide phone screen. Screenshots of
+each view are saved.
+
+    test_browser.py <site folder> <chromium> <chromedriver> <screenshot folder>
+"""
+import json
+import pathlib
+import sys
+import tempfile
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+SITE = pathlib.Path(sys.argv[1]).resolve()
+CHROMIUM, CHROMEDRIVER = sys.argv[2:4]
+SHOTS = pathlib.Path(sys.argv[4])
+GOLDEN_SAMPLE = "grades/sample"
+
+
+def golden(key):
+    root = SITE
+    while not (root / "tests" / "golden").is_dir() and root != root.parent:
+        root = root.parent
+    return (root / "tests" / "golden" / f"{key}.out").read_bytes().decode("utf-8")
+
+
+class Browser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.TemporaryDirectory()
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        # As root, as CI runs, Chromium needs --no-sandbox; the rest keep it
+        # from reaching for the network, which this machine does not have.
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     f"--user-data-dir={cls.profile.name}", "--window-size=1200,900"):
+            options.add_argument(flag)
+        # The console, and every request the page makes (the performance log
+        # carries the DevTools network events).
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        SHOTS.mkdir(parents=True, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.profile.cleanup()
+
+    def open_program_from_index(self, name):
+        self.driver.get((SITE / "index.html").as_uri())
+        self.driver.find_element(By.CSS_SELECTOR, f'a[href="{name}.html"]').click()
+        self.assertTrue(self.driver.current_url.endswith(f"/{name}.html"))
+
+    def requested(self, page):
+        """Every address that the page requested, by the performance log read
+        since it was last read: the browser's own pages (its new tab) are not
+        the catalogue's and are left out."""
+        addresses = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if (message["method"] == "Network.requestWillBeSent"
+                    and message["params"].get("documentURL") == page):
+                addresses.append(message["params"]["request"]["url"])
+        return addresses
+
+    def set_dark(self, dark):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+
+    def background(self):
+        return self.driver.execute_script(
+            "return getComputedStyle(document.body).backgroundColor")
+
+    def test_output_block_reads_as_the_golden_bytes(self):
+        self.open_program_from_index("grades_raw")
+        block = self.driver.find_element(By.CSS_SELECTOR, f'pre[data-case="{GOLDEN_SAMPLE}"]')
+        self.assertEqual(self.driver.execute_script("return arguments[0].innerText", block),
+                         golden(GOLDEN_SAMPLE))
+        self.driver.execute_script("arguments[0].scrollIntoView()", block)
+        self.driver.save_screenshot(str(SHOTS / "grades_raw-light.png"))
+
+    def test_console_is_clean_and_every_resource_is_local(self):
+        for name in ("index", "array_sum"):
+            with self.subTest(page=name):
+                self.driver.get_log("performance")  # what came before this page
+                page = (SITE / f"{name}.html").as_uri()
+                self.driver.get(page)
+                resources = self.requested(page)
+                self.assertIn((SITE / "style.css").as_uri(), resources)
+                for resource in resources:
+                    self.assertTrue(resource.startswith("file://"), resource)
+                errors = [entry for entry in self.driver.get_log("browser")
+                          if entry["level"] in ("SEVERE", "WARNING")]
+                self.assertEqual(errors, [])
+
+    def test_dark_mode_changes_the_colours(self):
+        self.driver.get((SITE / "array_sum.html").as_uri())
+        self.set_dark(False)
+        light = self.background()
+        self.set_dark(True)
+        try:
+            dark = self.background()
+            self.driver.save_screenshot(str(SHOTS / "array_sum-dark.png"))
+        finally:
+            self.set_dark(False)
+        self.assertNotEqual(light, dark)
+
+    def test_phone_width_never_scrolls_the_page_sideways(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        try:
+            for name in ("index", "grades_raw", "array_sum", "print_11_101"):
+                with self.subTest(page=name):
+                    self.driver.get((SITE / f"{name}.html").as_uri())
+                    widths = self.driver.execute_script(
+                        "return [document.documentElement.scrollWidth, window.innerWidth]")
+                    self.assertLessEqual(widths[0], widths[1])
+            self.driver.save_screenshot(str(SHOTS / "print_11_101-phone.png"))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
