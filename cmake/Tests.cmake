@@ -32,6 +32,11 @@ function(add_golden_cases folder)
     file(GLOB files CONFIGURE_DEPENDS "${dir}/*")
     set(cases "")
     foreach(file IN LISTS files)
+        get_filename_component(name "${file}" NAME)
+        if(name MATCHES "^([^.]+)\\.(libc\\+\\+)\\.(out|err|code|flush)$")
+            check_library_file("${dir}/${CMAKE_MATCH_1}" ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+            continue()
+        endif()
         get_filename_component(case "${file}" NAME_WLE)
         if(NOT EXISTS "${dir}/${case}.out")
             message(FATAL_ERROR "${file} belongs to no case: ${dir}/${case}.out is missing")
@@ -68,6 +73,7 @@ function(add_golden_cases folder)
                 add_test(NAME ${kind}.${program}.${case}
                          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
                                  "-DCASE=${dir}/${case}" -DTIMEOUT=${timeout} ${wrapper} ${limit}
+                                 "-DLIBRARY=${STANDARD_LIBRARY}"
                                  "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${kind}/${program}/${case}"
                                  -P ${TESTS_DIR}/run_case.cmake)
                 math(EXPR ctest_timeout "${timeout} + 10")
@@ -76,6 +82,34 @@ function(add_golden_cases folder)
             endforeach()
         endforeach()
     endforeach()
+endfunction()
+
+# check_library_file(<folder>/<case> <library> <out|err|code|flush>)
+#
+# <case>.<library>.<kind> is what a case gives under that standard library
+# where it differs from the common file, which is libstdc++'s: the runner and
+# the flush tests take it instead on a build with that library. It must
+# belong to a case, and must differ from the common file (an absent .err is
+# empty, an absent .code is 0), or it says nothing.
+function(check_library_file case library kind)
+    if(NOT EXISTS "${case}.out")
+        message(FATAL_ERROR "${case}.${library}.${kind} belongs to no case: ${case}.out is missing")
+    endif()
+    set(common "")
+    if(kind STREQUAL "code")
+        set(common 0)
+    endif()
+    if(EXISTS "${case}.${kind}")
+        file(READ "${case}.${kind}" common)
+    endif()
+    file(READ "${case}.${library}.${kind}" specific)
+    if(kind STREQUAL "code")
+        string(STRIP "${common}" common)
+        string(STRIP "${specific}" specific)
+    endif()
+    if(specific STREQUAL common)
+        message(FATAL_ERROR "${case}.${library}.${kind} says what the common file says: remove it")
+    endif()
 endfunction()
 
 # check_golden_folders(<program>...)
@@ -174,6 +208,7 @@ function(add_flush_tests program)
     set(cases "")
     foreach(dir IN LISTS folders)
         file(GLOB found CONFIGURE_DEPENDS "${dir}/*.flush")
+        list(FILTER found EXCLUDE REGEX "/[^/.]+\\.[^/]+\\.flush$")  # a library's own
         list(APPEND cases ${found})
     endforeach()
     if(output STREQUAL "stream" AND NOT cases)
@@ -188,6 +223,7 @@ function(add_flush_tests program)
         add_library(flush_points OBJECT ${TESTS_DIR}/flush/flush_test.cpp)
         target_include_directories(flush_points PRIVATE ${TESTS_DIR})
         target_link_libraries(flush_points PRIVATE warnings GTest::gtest)
+        target_compile_definitions(flush_points PRIVATE STANDARD_LIBRARY="${STANDARD_LIBRARY}")
         use_gtest_pch(flush_points)
     endif()
     set(renamed ${CMAKE_CURRENT_BINARY_DIR}/flush/${program}_main.o)

@@ -198,6 +198,8 @@ def load_cases(golden_root, folders, reads_input):
     for folder in folders:
         for out in sorted((golden_root / folder).glob("*.out")):
             stem = out.with_suffix("")
+            if "." in stem.name:
+                continue  # <case>.<library>.out: another library's result, not a case
             optional = {suffix: stem.with_suffix(suffix) for suffix in (".in", ".err", ".code", ".flush")}
             stdout = read_text(out)
             stderr = read_text(optional[".err"]) if optional[".err"].exists() else ""

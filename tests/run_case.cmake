@@ -3,7 +3,8 @@
 #
 #   cmake -DPROGRAM=<executable> -DCASE=<folder>/<case> -DACTUAL=<prefix>
 #         -DTIMEOUT=<seconds> [-DVALGRIND=<valgrind>]
-#         [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>] -P run_case.cmake
+#         [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>] [-DLIBRARY=<library>]
+#         -P run_case.cmake
 #
 # The program reads CASE.in, or nothing when there is none. Its standard output
 # must equal CASE.out, its standard error CASE.err (empty when there is none),
@@ -11,19 +12,34 @@
 # ACTUAL.out and ACTUAL.err. A program still running after TIMEOUT seconds
 # fails the case. VALGRIND runs the program under valgrind;
 # ADDRESS_SPACE limits the program's address space to that many bytes.
+# With LIBRARY (libc++), CASE.<LIBRARY>.out, .err and .code, where they exist,
+# are what the program must do instead: that standard library reads or prints
+# differently from the one the common files are for.
+
+# The expected file of one kind: the library's own where it has one.
+function(expected_file kind variable)
+    set(file "${CASE}.${kind}")
+    if(LIBRARY AND EXISTS "${CASE}.${LIBRARY}.${kind}")
+        set(file "${CASE}.${LIBRARY}.${kind}")
+    endif()
+    set(${variable} "${file}" PARENT_SCOPE)
+endfunction()
+expected_file(out expected_out)
+expected_file(err expected_err_file)
+expected_file(code expected_code_file)
 
 set(input /dev/null)
 if(EXISTS "${CASE}.in")
     set(input "${CASE}.in")
 endif()
 set(expected_code 0)
-if(EXISTS "${CASE}.code")
-    file(READ "${CASE}.code" expected_code)
+if(EXISTS "${expected_code_file}")
+    file(READ "${expected_code_file}" expected_code)
     string(STRIP "${expected_code}" expected_code)
 endif()
 set(expected_err "${ACTUAL}.no-err")
-if(EXISTS "${CASE}.err")
-    set(expected_err "${CASE}.err")
+if(EXISTS "${expected_err_file}")
+    set(expected_err "${expected_err_file}")
 else()
     file(WRITE "${expected_err}" "")
 endif()
@@ -31,8 +47,10 @@ endif()
 set(command "${PROGRAM}")
 if(VALGRIND)
     # Any error, and any block still allocated at exit, fails with status 99.
+    # valgrind.supp names the blocks a standard library keeps past exit.
     set(command "${VALGRIND}" -q --error-exitcode=99 --leak-check=full
-        --show-leak-kinds=all --errors-for-leak-kinds=all "${PROGRAM}")
+        --show-leak-kinds=all --errors-for-leak-kinds=all
+        "--suppressions=${CMAKE_CURRENT_LIST_DIR}/valgrind.supp" "${PROGRAM}")
 endif()
 if(ADDRESS_SPACE)
     set(command "${PRLIMIT}" "--as=${ADDRESS_SPACE}" ${command})
@@ -49,7 +67,7 @@ execute_process(COMMAND ${command}
 set(failures "")
 foreach(stream out err)
     if(stream STREQUAL "out")
-        set(expected "${CASE}.out")
+        set(expected "${expected_out}")
     else()
         set(expected "${expected_err}")
     endif()

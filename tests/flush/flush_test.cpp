@@ -69,7 +69,9 @@ std::vector<std::filesystem::path> flushCases() {
     std::istringstream folders(kCaseFolders);
     for (std::string folder; std::getline(folders, folder, ':');) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() == ".flush") {
+            // <case>.<library>.flush is a library's own expectation, not a case.
+            const std::filesystem::path stem = entry.path().stem();
+            if (entry.path().extension() == ".flush" && !stem.has_extension()) {
                 cases.push_back(entry.path());
             }
         }
@@ -98,8 +100,18 @@ std::string markedRun(const std::filesystem::path& flushFile) {
 
 class FlushPoints : public testing::TestWithParam<std::filesystem::path> {};
 
+// What the case says: <case>.<library>.flush where the build's standard
+// library (STANDARD_LIBRARY, empty for the compiler's own) has one, or else
+// <case>.flush.
+std::filesystem::path expectedFlushes(const std::filesystem::path& flushCase) {
+    const std::string library = STANDARD_LIBRARY;
+    std::filesystem::path own = flushCase;
+    own.replace_extension("." + library + ".flush");
+    return !library.empty() && std::filesystem::exists(own) ? own : flushCase;
+}
+
 TEST_P(FlushPoints, AreWhereTheCaseSays) {
-    EXPECT_EQ(markedRun(GetParam()), contentsOf(GetParam()));
+    EXPECT_EQ(markedRun(GetParam()), contentsOf(expectedFlushes(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlushPoints, testing::ValuesIn(flushCases()),

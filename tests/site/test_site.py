@@ -41,7 +41,8 @@ def golden_cases(name):
         if program == name:
             return [(f"{folder}/{out.stem}", out.with_suffix(""))
                     for folder in folders.split(":")
-                    for out in sorted((GOLDEN / folder).glob("*.out"))]
+                    for out in sorted((GOLDEN / folder).glob("*.out"))
+                    if "." not in out.stem]
     raise AssertionError(f"golden.tsv does not list {name}")
 
 
