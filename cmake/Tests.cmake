@@ -4,6 +4,36 @@
 
 include(GoogleTest)
 
+# find_googletest()
+#
+# Makes GoogleTest's targets GTest::gtest and GTest::gtest_main available, or
+# stops the configure step naming the Debian package. Debian's libgtest-dev
+# is built for libstdc++: with another STANDARD_LIBRARY, GoogleTest is built
+# here from the sources Debian ships (package googletest), with that library.
+function(find_googletest)
+    if(NOT STANDARD_LIBRARY)
+        find_package(GTest)
+        if(NOT GTest_FOUND)
+            message(FATAL_ERROR
+                "The tests need GoogleTest, from the Debian package libgtest-dev:\n"
+                "    apt-get install libgtest-dev\n"
+                "The tour runs without it: cmake --workflow --preset tour")
+        endif()
+        return()
+    endif()
+    find_path(GOOGLETEST_SOURCES CMakeLists.txt PATHS /usr/src/googletest NO_DEFAULT_PATH)
+    if(NOT GOOGLETEST_SOURCES)
+        message(FATAL_ERROR "With STANDARD_LIBRARY=${STANDARD_LIBRARY} the tests build GoogleTest "
+                            "from its sources, from the Debian package googletest:\n"
+                            "    apt-get install googletest")
+    endif()
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${GOOGLETEST_SOURCES} ${CMAKE_CURRENT_BINARY_DIR}/googletest
+                     EXCLUDE_FROM_ALL SYSTEM)
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+endfunction()
+
 set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 
 # How long a program may run in a golden case, and under valgrind, in seconds.
