@@ -91,11 +91,12 @@ def first_sentence(text):
 
 
 def local_headers(main_path, root):
-    """The project's own headers that a main.cpp includes, as (path, text)."""
+    """The project's own headers that a main.cpp includes, as (the name in its
+    #include line, path from the source root, text)."""
     headers = []
     for include in re.findall(r'^#include "([^"]+)"', read_text(main_path), re.M):
         header = (main_path.parent / include).resolve()
-        headers.append((header.relative_to(root).as_posix(), read_text(header)))
+        headers.append((include, header.relative_to(root).as_posix(), read_text(header)))
     return headers
 
 
@@ -234,9 +235,8 @@ def load_programs(root, build, transcripts):
         main_path = root / folder / "main.cpp"
         main_source = read_text(main_path)
         headers = local_headers(main_path, root)
-        sources = [(f"{folder}/main.cpp", main_source)] + headers
-        by_include = {include: text for include, text in zip(
-            re.findall(r'^#include "([^"]+)"', main_source, re.M), (t for _, t in headers))}
+        sources = [(f"{folder}/main.cpp", main_source)] + [(path, text) for _, path, text in headers]
+        by_include = {include: text for include, _, text in headers}
         description = opening_comment(main_source)
         stdin = read_text(tour_input) if tour_input != "-" else None
         programs.append(Program(

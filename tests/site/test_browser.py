@@ -6,6 +6,7 @@ colours in dark mode and fit a 360-pixel-wide phone screen. Screenshots of
 each view are saved.
 
     test_browser.py <site folder> <chromium> <chromedriver> <screenshot folder>
+                    <source root>
 """
 import json
 import pathlib
@@ -20,14 +21,12 @@ from selenium.webdriver.common.by import By
 SITE = pathlib.Path(sys.argv[1]).resolve()
 CHROMIUM, CHROMEDRIVER = sys.argv[2:4]
 SHOTS = pathlib.Path(sys.argv[4])
+GOLDEN = pathlib.Path(sys.argv[5]) / "tests" / "golden"
 GOLDEN_SAMPLE = "grades/sample"
 
 
 def golden(key):
-    root = SITE
-    while not (root / "tests" / "golden").is_dir() and root != root.parent:
-        root = root.parent
-    return (root / "tests" / "golden" / f"{key}.out").read_bytes().decode("utf-8")
+    return (GOLDEN / f"{key}.out").read_bytes().decode("utf-8")
 
 
 class Browser(unittest.TestCase):
