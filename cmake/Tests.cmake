@@ -1,6 +1,7 @@
-# The helpers that tests/CMakeLists.txt declares its tests with. Every test's
-# name holds `.<program>.`, and its first word is its kind, which is also its
-# label: golden, valgrind, unit, flush, pty, tour, fuzz, fuzz-campaign.
+# The helpers that tests/CMakeLists.txt declares its tests with. A test's
+# first word is its kind, which is also its label: golden, valgrind, unit,
+# flush, pty, tour, fuzz, fuzz-campaign, and on their own builds site,
+# browser and library. A test of one program holds `.<program>.` in its name.
 
 include(GoogleTest)
 
