@@ -166,20 +166,30 @@ function(check_golden_folders)
     endforeach()
 endfunction()
 
-# use_gtest_pch(<target>)
+# add_gtest_pch()
 #
-# Gives the target the precompiled header of GoogleTest and the standard
-# headers (tests/support/precompiled.hpp): made once, for the first target,
-# and reused by every later one, so that no test source parses GoogleTest
-# again.
-function(use_gtest_pch target)
-    get_property(owner GLOBAL PROPERTY GTEST_PCH_OWNER)
-    if(owner)
-        target_precompile_headers(${target} REUSE_FROM ${owner})
-    else()
-        target_precompile_headers(${target} PRIVATE ${TESTS_DIR}/support/precompiled.hpp)
-        set_property(GLOBAL PROPERTY GTEST_PCH_OWNER ${target})
-    endif()
+# Declares gtest_code, what every GoogleTest source is compiled with: the
+# project's warnings, GoogleTest, the source root and tests/ as include
+# folders, and in Debug builds line tables only, so that a failing test's
+# backtrace still names file and line while GoogleTest's templates no longer
+# fill every test object with debug information (the programs keep theirs in
+# full). And declares gtest_pch, which builds nothing but the precompiled
+# header of GoogleTest and the standard headers (tests/support/precompiled.hpp)
+# that every GoogleTest source reuses, so that none parses GoogleTest again.
+# Called from the top folder before the programs are declared: ninja starts
+# the steps that are ready in the order they were declared, and every
+# GoogleTest source waits for this one, so it is built while the programs
+# compile.
+function(add_gtest_pch)
+    add_library(gtest_code INTERFACE)
+    target_link_libraries(gtest_code INTERFACE warnings GTest::gtest)
+    target_include_directories(gtest_code INTERFACE ${PROJECT_SOURCE_DIR} ${TESTS_DIR})
+    target_compile_options(gtest_code INTERFACE $<$<CONFIG:Debug>:-g1>)
+    set(source ${PROJECT_BINARY_DIR}/gtest_pch.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled only for its precompiled header.\n")
+    add_library(gtest_pch OBJECT ${source})
+    target_link_libraries(gtest_pch PRIVATE gtest_code)
+    target_precompile_headers(gtest_pch PRIVATE ${TESTS_DIR}/support/precompiled.hpp)
 endfunction()
 
 # write_golden_list(<program>...)
@@ -201,8 +211,9 @@ endfunction()
 # add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH])
 #
 # Builds one GoogleTest binary, <kind>_<name>, from <file> (tests/<kind>/<name>_test.cpp
-# unless given) with the project's warnings; the source reaches the programs'
-# sources from the source root and the test helpers from tests/. Its tests are
+# unless given) with gtest_code's options (see add_gtest_pch); the source
+# reaches the programs' sources from the source root and the test helpers from
+# tests/. Its tests are
 # <kind>.<name>.<Suite>.<Test>, labelled <kind>. Each binary's own source is
 # compiled on its own, with the shared precompiled header unless NO_PCH says
 # that the source includes no GoogleTest.
@@ -213,10 +224,9 @@ function(add_gtest kind name)
     endif()
     set(target ${kind}_${name})
     add_executable(${target} ${TESTS_DIR}/${arg_SOURCE})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${TESTS_DIR})
-    target_link_libraries(${target} PRIVATE warnings GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE gtest_code GTest::gtest_main)
     if(NOT arg_NO_PCH)
-        use_gtest_pch(${target})
+        target_precompile_headers(${target} REUSE_FROM gtest_pch)
     endif()
     gtest_discover_tests(${target} TEST_PREFIX ${kind}.${name}. NO_PRETTY_VALUES
                          PROPERTIES LABELS ${kind} TIMEOUT 60)
@@ -252,10 +262,9 @@ function(add_flush_tests program)
     endif()
     if(NOT TARGET flush_points)
         add_library(flush_points OBJECT ${TESTS_DIR}/flush/flush_test.cpp)
-        target_include_directories(flush_points PRIVATE ${TESTS_DIR})
-        target_link_libraries(flush_points PRIVATE warnings GTest::gtest)
+        target_link_libraries(flush_points PRIVATE gtest_code)
         target_compile_definitions(flush_points PRIVATE STANDARD_LIBRARY="${STANDARD_LIBRARY}")
-        use_gtest_pch(flush_points)
+        target_precompile_headers(flush_points REUSE_FROM gtest_pch)
     endif()
     set(renamed ${CMAKE_CURRENT_BINARY_DIR}/flush/${program}_main.o)
     add_custom_command(OUTPUT ${renamed}
