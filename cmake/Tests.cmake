@@ -170,12 +170,13 @@ endfunction()
 #
 # Declares gtest_code, what every GoogleTest source is compiled with: the
 # project's warnings, GoogleTest, the source root and tests/ as include
-# folders, and in Debug builds line tables only, so that a failing test's
-# backtrace still names file and line while GoogleTest's templates no longer
-# fill every test object with debug information (the programs keep theirs in
-# full). And declares gtest_pch, which builds nothing but the precompiled
-# header of GoogleTest and the standard headers (tests/support/precompiled.hpp)
-# that every GoogleTest source reuses, so that none parses GoogleTest again.
+# folders, and in Debug builds the debug information that TEST_DEBUG_INFO
+# names. Its default, line tables only (-g1), keeps file and line in a
+# failing test's backtrace, while GoogleTest's templates no longer fill every
+# test object with full debug information; the programs keep theirs in full.
+# And declares gtest_pch, which builds nothing but the precompiled header of
+# GoogleTest and the standard headers (tests/support/precompiled.hpp) that
+# every GoogleTest source reuses, so that none parses GoogleTest again.
 # Called from the top folder before the programs are declared: ninja starts
 # the steps that are ready in the order they were declared, and every
 # GoogleTest source waits for this one, so it is built while the programs
@@ -184,7 +185,7 @@ function(add_gtest_pch)
     add_library(gtest_code INTERFACE)
     target_link_libraries(gtest_code INTERFACE warnings GTest::gtest)
     target_include_directories(gtest_code INTERFACE ${PROJECT_SOURCE_DIR} ${TESTS_DIR})
-    target_compile_options(gtest_code INTERFACE $<$<CONFIG:Debug>:-g1>)
+    target_compile_options(gtest_code INTERFACE $<$<CONFIG:Debug>:${TEST_DEBUG_INFO}>)
     set(source ${PROJECT_BINARY_DIR}/gtest_pch.cpp)
     file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled only for its precompiled header.\n")
     add_library(gtest_pch OBJECT ${source})
