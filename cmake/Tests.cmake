@@ -211,10 +211,10 @@ endfunction()
 
 # add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH])
 #
-# Builds one GoogleTest binary, <kind>_<name>, from <file> (tests/<kind>/<name>_test.cpp
-# unless given) with gtest_code's options (see add_gtest_pch); the source
-# reaches the programs' sources from the source root and the test helpers from
-# tests/. Its tests are
+# Builds one GoogleTest binary, <kind>_<name>, from <file>
+# (tests/<kind>/<name>_test.cpp unless given) with gtest_code's options (see
+# add_gtest_pch); the source reaches the programs' sources from the source
+# root and the test helpers from tests/. Its tests are
 # <kind>.<name>.<Suite>.<Test>, labelled <kind>. Each binary's own source is
 # compiled on its own, with the shared precompiled header unless NO_PCH says
 # that the source includes no GoogleTest.
