@@ -22,6 +22,8 @@ function(add_program folder)
     endif()
     get_filename_component(name "${folder}" NAME)
     add_executable(${name} ${folder}/main.cpp)
+    # The folder from the source root, as the tests and the catalogue name it.
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
     target_link_libraries(${name} PRIVATE warnings)
     if(RUN_CLANG_TIDY)
         set_property(TARGET ${name} PROPERTY CXX_CLANG_TIDY "${CLANG_TIDY_PROGRAM}" --quiet)
@@ -62,7 +64,7 @@ endfunction()
 # pseudo-terminal (tools/tour.cpp).
 function(add_tour)
     get_property(programs GLOBAL PROPERTY PROGRAMS)
-    add_executable(tour_driver tools/tour.cpp)
+    add_executable(tour_driver ${PROJECT_SOURCE_DIR}/tools/tour.cpp)
     target_link_libraries(tour_driver PRIVATE warnings util)
     add_custom_target(tour
         COMMAND tour_driver ${PROJECT_BINARY_DIR}/programs.tsv

@@ -1,10 +1,10 @@
 // The two grade programs must behave identically on every input: the same
 // standard output, the same standard error and the same exit status.
 #define main grades_raw_main  // libFuzzer brings its own main
-#include "grades/grades_raw/main.cpp"
+#include "programs/grades/grades_raw/main.cpp"
 #undef main
 #define main grades_owned_main
-#include "grades/grades_owned/main.cpp"
+#include "programs/grades/grades_owned/main.cpp"
 #undef main
 
 #include <cstdio>

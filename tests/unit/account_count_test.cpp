@@ -1,7 +1,7 @@
 // The account counter counts accounts created and prints itself through the
 // class, without an object.
 #define main inline account_count_main  // the test binary has its own main
-#include "counters/account_count/main.cpp"
+#include "programs/counters/account_count/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The account: a withdrawal is either made in full or refused by exception,
 // leaving the balance as it was.
 #define main inline account_main  // the test binary has its own main
-#include "account/main.cpp"
+#include "programs/account/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // sumuj returns the true sum whenever it fits in an int, and refuses the rest.
 #define main inline array_sum_main  // the test binary has its own main
-#include "arrays/array_sum/main.cpp"
+#include "programs/arrays/array_sum/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Books print themselves and announce their destruction, the last made first.
 #define main inline book_main  // the test binary has its own main
-#include "book/main.cpp"
+#include "programs/book/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

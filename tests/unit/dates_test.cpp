@@ -1,6 +1,6 @@
 // A date prints whatever its fields hold, joined by hyphens, without checks.
 #define main inline dates_main  // the test binary has its own main
-#include "records/dates/main.cpp"
+#include "programs/records/dates/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

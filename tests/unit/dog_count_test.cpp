@@ -1,6 +1,6 @@
 // The dog counter counts dogs created, never dogs alive.
 #define main inline dog_count_main  // the test binary has its own main
-#include "counters/dog_count/main.cpp"
+#include "programs/counters/dog_count/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

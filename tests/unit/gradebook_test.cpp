@@ -1,7 +1,7 @@
 // The grade book: it refers to students rather than copying them, and its
 // report reads them without changing them.
 #define main inline gradebook_main  // the test binary has its own main
-#include "gradebook/main.cpp"
+#include "programs/gradebook/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Arrays made by stworzTablice hold their own indices.
 #define main inline index_array_main  // the test binary has its own main
-#include "arrays/index_array/main.cpp"
+#include "programs/arrays/index_array/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

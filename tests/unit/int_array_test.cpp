@@ -1,6 +1,6 @@
 // The integer sequence: showing, deep copies and a sum that never overflows.
 #define main inline int_array_main  // the test binary has its own main
-#include "int_array/main.cpp"
+#include "programs/int_array/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Both swaps exchange whole points, also a point with itself.
 #define main inline point_swap_main  // the test binary has its own main
-#include "records/point_swap/main.cpp"
+#include "programs/records/point_swap/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

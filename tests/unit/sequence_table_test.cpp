@@ -1,6 +1,6 @@
 // Arrays made by generujTableau and shown by pokazTableau.
 #define main inline sequence_table_main  // the test binary has its own main
-#include "arrays/sequence_table/main.cpp"
+#include "programs/arrays/sequence_table/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>

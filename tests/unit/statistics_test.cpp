@@ -1,6 +1,6 @@
 // The grade statistics: start values, strict comparisons, summation order and
 // the agreement of the pointer and handle forms.
-#include "grades/statistics.hpp"
+#include "programs/grades/statistics.hpp"
 
 #include <gtest/gtest.h>
 

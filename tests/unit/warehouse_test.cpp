@@ -1,7 +1,7 @@
 // The product store: fixed capacity, refusal when full, lookup by exact name,
 // listing, and copies that are the store's own.
 #define main inline warehouse_main  // the test binary has its own main
-#include "warehouse/main.cpp"
+#include "programs/warehouse/main.cpp"
 #undef main
 
 #include <gtest/gtest.h>
