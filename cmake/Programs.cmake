@@ -1,60 +1,169 @@
-if(RUN_CLANG_TIDY)
-    find_program(CLANG_TIDY_PROGRAM clang-tidy)
-    if(NOT CLANG_TIDY_PROGRAM)
-        message(FATAL_ERROR "RUN_CLANG_TIDY needs clang-tidy, from the Debian package clang-tidy:\n"
-                            "    apt-get install clang-tidy")
-    endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Cases.cmake)
 
-# add_program(<folder> OUTPUT <stream|printf|none> [TOUR_INPUT <file>])
+# How much address space the low-memory cases leave a program: enough to start
+# and to refuse, far too little for the array they ask for.
+set(LOW_MEMORY_ADDRESS_SPACE 1073741824)
+
+# add_program(<folder> OUTPUT <stream|printf|none> [CASES <golden folder>...]
+#             [LOW_MEMORY_CASES <golden folder>...] [SAMPLE <golden folder>/<case>])
 #
 # Declares one program: <folder>/main.cpp builds into an executable named after
 # the folder's last component (grades/grades_raw gives grades_raw), with the
 # project's warnings, checked by clang-tidy when RUN_CLANG_TIDY is on.
 # `cmake --install` puts it into bin/. OUTPUT says how the program writes:
-# through std::cout, through printf and puts, or not at all; the flush tests,
-# the tour and the benchmarks go by it. The tour types the lines of <file> (a
-# path from the source root) at the program's prompts when given.
+# through std::cout, through printf and puts, or not at all.
+#
+# Its golden cases are those of the folders tests/golden/<folder>/ named by
+# CASES (the program's own name when not given), and of those named by
+# LOW_MEMORY_CASES, which run with the address space limited to
+# LOW_MEMORY_ADDRESS_SPACE so that the program runs out of memory. SAMPLE is
+# the case that shows the program best (<own folder>/run when not given): the
+# tour types its input at the program's prompts and must show its .screen,
+# and the catalogue shows it first.
 function(add_program folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;TOUR_INPUT" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;SAMPLE" "CASES;LOW_MEMORY_CASES")
     if(NOT arg_OUTPUT MATCHES "^(stream|printf|none)$")
         message(FATAL_ERROR "add_program(${folder}): OUTPUT must be stream, printf or none")
     endif()
     get_filename_component(name "${folder}" NAME)
     add_executable(${name} ${folder}/main.cpp)
-    # The folder from the source root, as the tests and the catalogue name it.
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    # In the build folder itself, where the README runs it from.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}")
     target_link_libraries(${name} PRIVATE warnings)
     if(RUN_CLANG_TIDY)
         set_property(TARGET ${name} PROPERTY CXX_CLANG_TIDY "${CLANG_TIDY_PROGRAM}" --quiet)
     endif()
     install(TARGETS ${name} RUNTIME DESTINATION bin)
 
-    set(input "-")
-    if(arg_TOUR_INPUT)
-        set(input "${PROJECT_SOURCE_DIR}/${arg_TOUR_INPUT}")
+    # The folder and the sources from the source root, as every reader names
+    # them: main.cpp, then the project's headers it includes.
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    set(sources "${folder}/main.cpp")
+    file(STRINGS "${PROJECT_SOURCE_DIR}/${folder}/main.cpp" includes REGEX "^#include \"")
+    foreach(include IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" header "${include}")
+        get_filename_component(header "${PROJECT_SOURCE_DIR}/${folder}/${header}" ABSOLUTE)
+        file(RELATIVE_PATH header "${PROJECT_SOURCE_DIR}" "${header}")
+        list(APPEND sources "${header}")
+    endforeach()
+
+    if(NOT arg_CASES)
+        set(arg_CASES ${name})
     endif()
+    if(NOT arg_SAMPLE)
+        set(arg_SAMPLE ${name}/run)
+    endif()
+    set(keys "")
+    set(names "")
+    foreach(golden IN LISTS arg_CASES arg_LOW_MEMORY_CASES)
+        read_golden_folder(${golden} cases)
+        foreach(case IN LISTS cases)
+            if(case IN_LIST names)
+                message(FATAL_ERROR "${name} has two cases named ${case}: rename one, since "
+                                    "its tests are named golden.${name}.<case>")
+            endif()
+            list(APPEND names ${case})
+            list(APPEND keys ${golden}/${case})
+            set(space "")
+            if(golden IN_LIST arg_LOW_MEMORY_CASES)
+                set(space ${LOW_MEMORY_ADDRESS_SPACE})
+            endif()
+            set_property(GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${golden}/${case} "${space}")
+        endforeach()
+        set_property(GLOBAL APPEND PROPERTY CLAIMED_GOLDEN_FOLDERS ${golden})
+    endforeach()
+    if(NOT arg_SAMPLE IN_LIST keys)
+        message(FATAL_ERROR "add_program(${folder}): its sample ${arg_SAMPLE} is none of its "
+                            "cases (${keys})")
+    endif()
+
     set_target_properties(${name} PROPERTIES
-        PROGRAM_FOLDER "${folder}" PROGRAM_OUTPUT "${arg_OUTPUT}" TOUR_INPUT "${input}")
+        PROGRAM_FOLDER "${folder}" PROGRAM_SOURCES "${sources}" PROGRAM_OUTPUT "${arg_OUTPUT}"
+        PROGRAM_SAMPLE "${arg_SAMPLE}" GOLDEN_CASES "${keys}")
     set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
 endfunction()
 
-# write_program_list()
+# check_golden_folders()
 #
-# Writes programs.tsv into the build folder: one line per program declared so
-# far, in the order of declaration, with four tab-separated fields: the name,
-# the OUTPUT style, the executable, and the tour's input file (- for none).
-# The tour and the benchmarks read it.
-function(write_program_list)
-    get_property(programs GLOBAL PROPERTY PROGRAMS)
-    set(lines "")
-    foreach(name IN LISTS programs)
-        get_target_property(output ${name} PROGRAM_OUTPUT)
-        get_target_property(input ${name} TOUR_INPUT)
-        get_target_property(folder ${name} PROGRAM_FOLDER)
-        string(APPEND lines "${name}\t${output}\t$<TARGET_FILE:${name}>\t${input}\t${folder}\n")
+# Stops the configure step where a folder under tests/golden/ belongs to no
+# program: a misspelt or forgotten folder would otherwise run nothing.
+function(check_golden_folders)
+    get_property(claimed GLOBAL PROPERTY CLAIMED_GOLDEN_FOLDERS)
+    set(golden "${PROJECT_SOURCE_DIR}/tests/golden")
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE "${golden}" CONFIGURE_DEPENDS "${golden}/*")
+    foreach(entry IN LISTS entries)
+        if(NOT entry IN_LIST claimed)
+            message(FATAL_ERROR "tests/golden/${entry} belongs to no program: name it in the "
+                                "program's add_program line, or name it after its program")
+        endif()
     endforeach()
-    file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/programs.tsv" CONTENT "${lines}")
+endfunction()
+
+# golden_case(<program> <folder>/<case> <prefix>)
+#
+# Sets <prefix>_name and the files of the case that apply on this build,
+# <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
+# none), and <prefix>_address_space (empty where the case runs without limit).
+function(golden_case program key prefix)
+    set(case "${PROJECT_SOURCE_DIR}/tests/golden/${key}")
+    get_filename_component(name "${key}" NAME)
+    set(${prefix}_name "${name}" PARENT_SCOPE)
+    foreach(kind IN LISTS CASE_KINDS)
+        case_file("${case}" ${kind} file)
+        set(${prefix}_${kind} "${file}" PARENT_SCOPE)
+    endforeach()
+    get_property(space GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${key})
+    set(${prefix}_address_space "${space}" PARENT_SCOPE)
+endfunction()
+
+# write_manifest()
+#
+# Writes manifest.tsv into the build folder: what the build knows of its
+# programs and their golden cases, for the tour, the tests, the catalogue and
+# the benchmarks, which read it through tools/manifest.hpp, tools/manifest.py
+# and tools/manifest.cmake. Each record is a line of fields separated by tabs,
+# the first naming its kind; the line "#<kind>" followed by the field names
+# says what the fields of that kind are, so readers take them by name. A list
+# is separated by semicolons; an empty field is none. Paths are absolute but
+# for a program's folder and sources, which are from the source root.
+#
+#   program: name, folder, sources, output, executable, sample (its sample
+#            case's id), input, screen (the sample's input and screen)
+#   case:    id (<program>.<case>, the suffix of its tests' names), program,
+#            name, folder (its golden folder), key (<folder>/<case>), in, out,
+#            err, code, flush, screen, address_space
+#
+# Programs are in the order of their declaration; each program's cases in the
+# order of its golden folders, each folder's cases by name.
+function(write_manifest)
+    set(program_fields name folder sources output executable sample input screen)
+    set(case_fields id program name folder key ${CASE_KINDS} address_space)
+    list(JOIN program_fields "\t" header)
+    set(text "#program\t${header}\n")
+    list(JOIN case_fields "\t" header)
+    string(APPEND text "#case\t${header}\n")
+    get_property(programs GLOBAL PROPERTY PROGRAMS)
+    foreach(program IN LISTS programs)
+        get_target_property(folder ${program} PROGRAM_FOLDER)
+        get_target_property(sources ${program} PROGRAM_SOURCES)
+        get_target_property(output ${program} PROGRAM_OUTPUT)
+        get_target_property(sample ${program} PROGRAM_SAMPLE)
+        get_target_property(keys ${program} GOLDEN_CASES)
+        golden_case(${program} ${sample} sample)
+        string(APPEND text "program\t${program}\t${folder}\t${sources}\t${output}\t"
+                           "$<TARGET_FILE:${program}>\t${program}.${sample_name}\t"
+                           "${sample_in}\t${sample_screen}\n")
+        foreach(key IN LISTS keys)
+            golden_case(${program} ${key} case)
+            get_filename_component(golden_folder "${key}" DIRECTORY)
+            set(line "case\t${program}.${case_name}\t${program}\t${case_name}\t${golden_folder}\t${key}")
+            foreach(field IN LISTS CASE_KINDS ITEMS address_space)
+                string(APPEND line "\t${case_${field}}")
+            endforeach()
+            string(APPEND text "${line}\n")
+        endforeach()
+    endforeach()
+    file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/manifest.tsv" CONTENT "${text}")
 endfunction()
 
 # add_tour()
@@ -67,7 +176,7 @@ function(add_tour)
     add_executable(tour_driver ${PROJECT_SOURCE_DIR}/tools/tour.cpp)
     target_link_libraries(tour_driver PRIVATE warnings util)
     add_custom_target(tour
-        COMMAND tour_driver ${PROJECT_BINARY_DIR}/programs.tsv
+        COMMAND tour_driver ${PROJECT_BINARY_DIR}/manifest.tsv
         COMMENT "The tour of the programs"
         USES_TERMINAL
         VERBATIM)

@@ -1,7 +1,6 @@
 # The helpers that tests/CMakeLists.txt declares its tests with. A test's
-# first word is its kind, which is also its label: golden, valgrind, unit,
-# flush, pty, tour, fuzz, fuzz-campaign, and on their own builds site,
-# browser and library. A test of one program holds `.<program>.` in its name.
+# first word is its kind, which is also its label (`ctest --print-labels`
+# lists them); a test of one program holds `.<program>.` in its name.
 
 include(GoogleTest)
 
@@ -43,126 +42,56 @@ set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 set(GOLDEN_TIMEOUT_golden 30)
 set(GOLDEN_TIMEOUT_valgrind 120)
 
-# add_golden_cases(<folder> PROGRAMS <program>... [ADDRESS_SPACE <bytes>])
+# add_golden_tests(<program>)
 #
-# Each <case>.out in tests/golden/<folder> is one case for every program named:
-# the program reads <case>.in (nothing when there is none) and must write
-# exactly <case>.out to standard output and <case>.err (nothing when there is
-# none) to standard error, and exit with the status in <case>.code (0 when
-# there is none). The tests are golden.<program>.<case>, and, on builds
-# without sanitizers, valgrind.<program>.<case> for the same case under
-# valgrind. With ADDRESS_SPACE the program runs with its address space limited
-# to that many bytes, so that it runs out of memory; such cases need prlimit
-# and do not run under valgrind, where the program would meet valgrind's
-# allocator instead of its own. A case file without its .out, or a folder
-# without cases, stops the configure step. The folder counts as claimed (see
-# check_golden_folders).
-function(add_golden_cases folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "ADDRESS_SPACE" "PROGRAMS")
-    set(dir "${TESTS_DIR}/golden/${folder}")
-    file(GLOB files CONFIGURE_DEPENDS "${dir}/*")
-    set(cases "")
-    foreach(file IN LISTS files)
-        get_filename_component(name "${file}" NAME)
-        if(name MATCHES "^([^.]+)\\.(libc\\+\\+)\\.(out|err|code|flush)$")
-            check_library_file("${dir}/${CMAKE_MATCH_1}" ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
-            continue()
+# Adds golden.<program>.<case> for each golden case of the program (see
+# add_program): the program reads the case's input (nothing when there is
+# none) and must write exactly its .out to standard output and its .err
+# (nothing when there is none) to standard error, and exit with the status in
+# its .code (0 when there is none), with the files that apply on this build
+# (cmake/Cases.cmake). On builds without sanitizers, valgrind.<program>.<case>
+# runs the same case under valgrind. A case with an address-space limit needs
+# prlimit (where it is missing, add_missing_tool_test stands in) and does not
+# run under valgrind, where the program would meet valgrind's allocator
+# instead of its own; on sanitizer builds, whose shadow memory the limit
+# breaks, it is registered as not run, saying so.
+function(add_golden_tests program)
+    get_target_property(keys ${program} GOLDEN_CASES)
+    foreach(key IN LISTS keys)
+        golden_case(${program} ${key} case)
+        set(test ${program}.${case_name})
+        set(kinds golden)
+        set(limit "")
+        if(case_address_space)
+            if(SANITIZERS)
+                add_test(NAME golden.${test} COMMAND ${CMAKE_COMMAND} -E echo
+                         "Not run: the address-space limit of this case breaks the sanitizers' "
+                         "shadow memory. It runs on the builds without sanitizers.")
+                set_tests_properties(golden.${test} PROPERTIES LABELS golden
+                                     SKIP_REGULAR_EXPRESSION "Not run")
+                continue()
+            elseif(NOT PRLIMIT)
+                continue()
+            endif()
+            set(limit -DPRLIMIT=${PRLIMIT} -DADDRESS_SPACE=${case_address_space})
+        elseif(VALGRIND)
+            list(APPEND kinds valgrind)
         endif()
-        get_filename_component(case "${file}" NAME_WLE)
-        if(NOT EXISTS "${dir}/${case}.out")
-            message(FATAL_ERROR "${file} belongs to no case: ${dir}/${case}.out is missing")
-        endif()
-        if(file MATCHES "\\.out$")
-            list(APPEND cases ${case})
-        endif()
-    endforeach()
-    if(NOT cases)
-        message(FATAL_ERROR "${dir} holds no case (no .out file)")
-    endif()
-    set_property(GLOBAL APPEND PROPERTY CLAIMED_GOLDEN_FOLDERS "${folder}")
-
-    set(kinds golden)
-    set(limit "")
-    if(arg_ADDRESS_SPACE)
-        set(limit -DPRLIMIT=${PRLIMIT} -DADDRESS_SPACE=${arg_ADDRESS_SPACE})
-        if(NOT PRLIMIT)
-            set(kinds "")
-        endif()
-    elseif(VALGRIND)
-        list(APPEND kinds valgrind)
-    endif()
-
-    foreach(program IN LISTS arg_PROGRAMS)
-        set_property(TARGET ${program} APPEND PROPERTY GOLDEN_FOLDERS "${dir}")
         foreach(kind IN LISTS kinds)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
             set(wrapper "")
             if(kind STREQUAL "valgrind")
                 set(wrapper -DVALGRIND=${VALGRIND})
             endif()
-            foreach(case IN LISTS cases)
-                add_test(NAME ${kind}.${program}.${case}
-                         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
-                                 "-DCASE=${dir}/${case}" -DTIMEOUT=${timeout} ${wrapper} ${limit}
-                                 "-DLIBRARY=${STANDARD_LIBRARY}"
-                                 "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${kind}/${program}/${case}"
-                                 -P ${TESTS_DIR}/run_case.cmake)
-                math(EXPR ctest_timeout "${timeout} + 10")
-                set_tests_properties(${kind}.${program}.${case}
-                                     PROPERTIES LABELS ${kind} TIMEOUT ${ctest_timeout})
-            endforeach()
+            add_test(NAME ${kind}.${test}
+                     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+                             "-DIN=${case_in}" "-DOUT=${case_out}" "-DERR=${case_err}"
+                             "-DCODE=${case_code}" -DTIMEOUT=${timeout} ${wrapper} ${limit}
+                             "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${kind}/${test}"
+                             -P ${TESTS_DIR}/run_case.cmake)
+            math(EXPR ctest_timeout "${timeout} + 10")
+            set_tests_properties(${kind}.${test} PROPERTIES LABELS ${kind} TIMEOUT ${ctest_timeout})
         endforeach()
-    endforeach()
-endfunction()
-
-# check_library_file(<folder>/<case> <library> <out|err|code|flush>)
-#
-# <case>.<library>.<kind> is what a case gives under that standard library
-# where it differs from the common file, which is libstdc++'s: the runner and
-# the flush tests take it instead on a build with that library. It must
-# belong to a case, and must differ from the common file (an absent .err is
-# empty, an absent .code is 0), or it says nothing.
-function(check_library_file case library kind)
-    if(NOT EXISTS "${case}.out")
-        message(FATAL_ERROR "${case}.${library}.${kind} belongs to no case: ${case}.out is missing")
-    endif()
-    set(common "")
-    if(kind STREQUAL "code")
-        set(common 0)
-    endif()
-    if(EXISTS "${case}.${kind}")
-        file(READ "${case}.${kind}" common)
-    endif()
-    file(READ "${case}.${library}.${kind}" specific)
-    if(kind STREQUAL "code")
-        string(STRIP "${common}" common)
-        string(STRIP "${specific}" specific)
-    endif()
-    if(specific STREQUAL common)
-        message(FATAL_ERROR "${case}.${library}.${kind} says what the common file says: remove it")
-    endif()
-endfunction()
-
-# check_golden_folders(<program>...)
-#
-# Stops the configure step where a folder under tests/golden/ was claimed by no
-# add_golden_cases call (a misspelt or forgotten folder would otherwise run
-# nothing), or where a program has no golden case at all.
-function(check_golden_folders)
-    get_property(claimed GLOBAL PROPERTY CLAIMED_GOLDEN_FOLDERS)
-    file(GLOB entries LIST_DIRECTORIES true RELATIVE "${TESTS_DIR}/golden"
-         CONFIGURE_DEPENDS "${TESTS_DIR}/golden/*")
-    foreach(entry IN LISTS entries)
-        if(IS_DIRECTORY "${TESTS_DIR}/golden/${entry}" AND NOT entry IN_LIST claimed)
-            message(FATAL_ERROR "tests/golden/${entry}/ belongs to no program: name it in "
-                                "tests/CMakeLists.txt, or name the folder after its program")
-        endif()
-    endforeach()
-    foreach(program IN LISTS ARGN)
-        get_target_property(folders ${program} GOLDEN_FOLDERS)
-        if(NOT folders)
-            message(FATAL_ERROR "${program} has no golden cases: add tests/golden/${program}/")
-        endif()
     endforeach()
 endfunction()
 
@@ -191,22 +120,6 @@ function(add_gtest_pch)
     add_library(gtest_pch OBJECT ${source})
     target_link_libraries(gtest_pch PRIVATE gtest_code)
     target_precompile_headers(gtest_pch PRIVATE ${TESTS_DIR}/support/precompiled.hpp)
-endfunction()
-
-# write_golden_list(<program>...)
-#
-# Writes golden.tsv into the build folder: one line per program, its name and
-# its golden folders (relative to tests/golden/, separated by colons). The
-# catalogue reads it.
-function(write_golden_list)
-    set(lines "")
-    foreach(program IN LISTS ARGN)
-        get_target_property(folders ${program} GOLDEN_FOLDERS)
-        list(TRANSFORM folders REPLACE "^${TESTS_DIR}/golden/" "")
-        list(JOIN folders ":" folders)
-        string(APPEND lines "${program}\t${folders}\n")
-    endforeach()
-    file(WRITE "${PROJECT_BINARY_DIR}/golden.tsv" "${lines}")
 endfunction()
 
 # add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH])
@@ -238,25 +151,25 @@ endfunction()
 # Builds the program's flush test from the program's own compiled main.cpp,
 # its main renamed program_main by objcopy, so that the test runs exactly the
 # code the program runs; flush/flush_test.cpp, compiled once for every
-# program; and flush/case_folders.cpp, which names the program's golden
-# folders. Every <case>.flush in those folders is the program's standard
-# output for <case>.in with <flush> written wherever the program must flush
-# it. The tests are flush.<program>.<...>/<case>. A program that writes to
+# program, which reads the program's cases from the manifest; and
+# flush/program_name.cpp, which names the program. Every case with a .flush
+# file is a test, flush.<program>.<...>/<case>. A program that writes to
 # std::cout must have at least one such case; one that does not must have
-# none. Call it after the program's golden cases are declared.
+# none.
 function(add_flush_tests program)
-    get_target_property(folders ${program} GOLDEN_FOLDERS)
+    get_target_property(keys ${program} GOLDEN_CASES)
     get_target_property(output ${program} PROGRAM_OUTPUT)
     set(cases "")
-    foreach(dir IN LISTS folders)
-        file(GLOB found CONFIGURE_DEPENDS "${dir}/*.flush")
-        list(FILTER found EXCLUDE REGEX "/[^/.]+\\.[^/]+\\.flush$")  # a library's own
-        list(APPEND cases ${found})
+    foreach(key IN LISTS keys)
+        golden_case(${program} ${key} case)
+        if(case_flush)
+            list(APPEND cases ${key})
+        endif()
     endforeach()
     if(output STREQUAL "stream" AND NOT cases)
-        message(FATAL_ERROR "${program} writes to std::cout but has no <case>.flush in ${folders}")
+        message(FATAL_ERROR "${program} writes to std::cout but none of its cases has a .flush")
     elseif(NOT output STREQUAL "stream" AND cases)
-        message(FATAL_ERROR "${program} does not write to std::cout, yet has ${cases}")
+        message(FATAL_ERROR "${program} does not write to std::cout, yet ${cases} have a .flush")
     endif()
     if(NOT cases)
         return()
@@ -264,7 +177,8 @@ function(add_flush_tests program)
     if(NOT TARGET flush_points)
         add_library(flush_points OBJECT ${TESTS_DIR}/flush/flush_test.cpp)
         target_link_libraries(flush_points PRIVATE gtest_code)
-        target_compile_definitions(flush_points PRIVATE STANDARD_LIBRARY="${STANDARD_LIBRARY}")
+        target_compile_definitions(flush_points PRIVATE
+                                   "MANIFEST=\"${PROJECT_BINARY_DIR}/manifest.tsv\"")
         target_precompile_headers(flush_points REUSE_FROM gtest_pch)
     endif()
     set(renamed ${CMAKE_CURRENT_BINARY_DIR}/flush/${program}_main.o)
@@ -274,11 +188,10 @@ function(add_flush_tests program)
         DEPENDS $<TARGET_OBJECTS:${program}>
         COMMENT "Renaming the main of ${program} for its flush test"
         VERBATIM)
-    list(JOIN folders ":" folders)
-    add_gtest(flush ${program} SOURCE flush/case_folders.cpp NO_PCH)
+    add_gtest(flush ${program} SOURCE flush/program_name.cpp NO_PCH)
     target_sources(flush_${program} PRIVATE ${renamed})
     target_link_libraries(flush_${program} PRIVATE flush_points)
-    target_compile_definitions(flush_${program} PRIVATE CASE_FOLDERS="${folders}")
+    target_compile_definitions(flush_${program} PRIVATE PROGRAM="${program}")
 endfunction()
 
 # add_missing_tool_test(<label> <tool> <package> <what>)
@@ -297,10 +210,10 @@ function(add_missing_tool_test label tool package what)
     set_tests_properties(${test} PROPERTIES LABELS ${label} SKIP_REGULAR_EXPRESSION "were not run")
 endfunction()
 
-# add_fuzz_target(<name> SOURCE <file> SEEDS <golden folder> [PROGRAM <program>])
+# add_fuzz_target(<name> SOURCE <file> SEEDS <program> [PROGRAM <program>])
 #
 # Builds <file> (from tests/fuzz/) with libFuzzer into the target <name>,
-# seeded with the .in files of the golden folder and with
+# seeded with the inputs of the golden cases of the SEEDS program and with
 # tests/fuzz/corpus/<name>/, where inputs that once found a fault are kept.
 # With PROGRAM the file is built around that program's main.cpp. The test
 # fuzz.<name> replays the seeds once; the test fuzz-campaign.<name> fuzzes for
@@ -318,7 +231,14 @@ function(add_fuzz_target name)
         target_compile_definitions(${name} PRIVATE PROGRAM_SOURCE="${folder}/main.cpp")
     endif()
 
-    file(GLOB seeds CONFIGURE_DEPENDS "${TESTS_DIR}/golden/${arg_SEEDS}/*.in")
+    get_target_property(keys ${arg_SEEDS} GOLDEN_CASES)
+    set(seeds "")
+    foreach(key IN LISTS keys)
+        golden_case(${arg_SEEDS} ${key} case)
+        if(case_in)
+            list(APPEND seeds "${case_in}")
+        endif()
+    endforeach()
     list(JOIN seeds "," seeds)
     set(inputs -seed_inputs=${seeds})
     if(IS_DIRECTORY ${TESTS_DIR}/fuzz/corpus/${name})

@@ -1,14 +1,13 @@
 # Checks that every program of the build links the standard library it was
-# built for: each executable of programs.tsv must name SONAME among the
-# shared libraries it needs.
+# built for: each program's executable in the manifest must name SONAME
+# among the shared libraries it needs.
 #
-#   cmake -DLIST=<programs.tsv> -DREADELF=<readelf> -DSONAME=<libc++.so.1>
+#   cmake -DMANIFEST=<manifest.tsv> -DREADELF=<readelf> -DSONAME=<libc++.so.1>
 #         -P links_library.cmake
-file(STRINGS "${LIST}" lines)
-foreach(line IN LISTS lines)
-    string(REPLACE "\t" ";" fields "${line}")
-    list(GET fields 0 name)
-    list(GET fields 2 executable)
+include(${CMAKE_CURRENT_LIST_DIR}/../tools/manifest.cmake)
+read_manifest("${MANIFEST}" program)
+foreach(name IN LISTS MANIFEST_program)
+    set(executable "${MANIFEST_program_${name}_executable}")
     execute_process(COMMAND "${READELF}" -d "${executable}" OUTPUT_VARIABLE dynamic
                     RESULT_VARIABLE failed)
     string(FIND "${dynamic}" "Shared library: [${SONAME}]" at)

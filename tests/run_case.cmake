@@ -1,45 +1,32 @@
 # Runs one golden case and compares what the program did, byte for byte, with
 # what it must do.
 #
-#   cmake -DPROGRAM=<executable> -DCASE=<folder>/<case> -DACTUAL=<prefix>
-#         -DTIMEOUT=<seconds> [-DVALGRIND=<valgrind>]
-#         [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>] [-DLIBRARY=<library>]
+#   cmake -DPROGRAM=<executable> -DIN=<file> -DOUT=<file> -DERR=<file>
+#         -DCODE=<file> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
+#         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
 #         -P run_case.cmake
 #
-# The program reads CASE.in, or nothing when there is none. Its standard output
-# must equal CASE.out, its standard error CASE.err (empty when there is none),
-# and its exit status CASE.code (0 when there is none). What it wrote is kept in
-# ACTUAL.out and ACTUAL.err. A program still running after TIMEOUT seconds
-# fails the case. VALGRIND runs the program under valgrind;
-# ADDRESS_SPACE limits the program's address space to that many bytes.
-# With LIBRARY (libc++), CASE.<LIBRARY>.out, .err and .code, where they exist,
-# are what the program must do instead: that standard library reads or prints
-# differently from the one the common files are for.
-
-# The expected file of one kind: the library's own where it has one.
-function(expected_file kind variable)
-    set(file "${CASE}.${kind}")
-    if(LIBRARY AND EXISTS "${CASE}.${LIBRARY}.${kind}")
-        set(file "${CASE}.${LIBRARY}.${kind}")
-    endif()
-    set(${variable} "${file}" PARENT_SCOPE)
-endfunction()
-expected_file(out expected_out)
-expected_file(err expected_err_file)
-expected_file(code expected_code_file)
-
+# The files are the case's, as the build chose them (cmake/Cases.cmake); IN,
+# ERR and CODE may be empty. The program reads IN, or nothing when there is
+# none. Its standard output must equal OUT, its standard error ERR (empty when
+# there is none), and its exit status the number in CODE (0 when there is
+# none). What it wrote is kept in ACTUAL.out and ACTUAL.err. A program still
+# running after TIMEOUT seconds fails the case. VALGRIND runs the program under
+# valgrind; ADDRESS_SPACE limits the program's address space to that many
+# bytes.
 set(input /dev/null)
-if(EXISTS "${CASE}.in")
-    set(input "${CASE}.in")
+if(IN)
+    set(input "${IN}")
 endif()
+set(expected_out "${OUT}")
 set(expected_code 0)
-if(EXISTS "${expected_code_file}")
-    file(READ "${expected_code_file}" expected_code)
+if(CODE)
+    file(READ "${CODE}" expected_code)
     string(STRIP "${expected_code}" expected_code)
 endif()
 set(expected_err "${ACTUAL}.no-err")
-if(EXISTS "${expected_err_file}")
-    set(expected_err "${expected_err_file}")
+if(ERR)
+    set(expected_err "${ERR}")
 else()
     file(WRITE "${expected_err}" "")
 endif()

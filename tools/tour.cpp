@@ -6,12 +6,12 @@
 // gets one from the tour, so that the next heading starts on a line of its
 // own.
 //
-//   tour_driver <programs.tsv> [<transcript folder>]
+//   tour_driver <manifest.tsv> [<transcript folder>]
 //
-// programs.tsv is the build's list of programs (tools/program_list.hpp). With
+// manifest.tsv is the build's manifest (tools/manifest.hpp). With
 // a transcript folder, what the terminal showed of each program is also
 // written to <folder>/<name>.txt, exactly, without the tour's added line feed.
-// Fails, saying why, when the list cannot be read or names no program, when a
+// Fails, saying why, when the manifest cannot be read or names no program, when a
 // program cannot be started, does not exit with status 0, or gives no sign of
 // waiting for the next answer within ten seconds.
 #include <unistd.h>
@@ -25,16 +25,16 @@
 #include <vector>
 
 #include "child_process.hpp"
-#include "program_list.hpp"
+#include "manifest.hpp"
 
 namespace {
 
 using std::chrono::seconds;
 
-// The answers to type: the lines of the input file, each with its line feed.
+// The answers to type: the lines of the sample's input, each with its line feed.
 std::vector<std::string> answersOf(const Program& program) {
     std::vector<std::string> answers;
-    if (program.input != "-") {
+    if (!program.input.empty()) {
         std::ifstream input(program.input);
         if (!input) {
             throw std::runtime_error(program.name + ": cannot read its input " + program.input);
@@ -73,11 +73,11 @@ std::string show(const Program& program) {
 
 int main(int argc, char* argv[]) {
     if (argc != 2 && argc != 3) {
-        std::cerr << "usage: tour_driver <programs.tsv> [<transcript folder>]\n";
+        std::cerr << "usage: tour_driver <manifest.tsv> [<transcript folder>]\n";
         return 2;
     }
     try {
-        const std::vector<Program> programs = readProgramList(argv[1]);
+        const std::vector<Program> programs = readManifest(argv[1]).programs;
         if (argc == 3) {
             std::filesystem::create_directories(argv[2]);
         }
@@ -85,7 +85,7 @@ int main(int argc, char* argv[]) {
             std::cout << "==== " << program.name;
             if (program.output == "none") {
                 std::cout << " (prints nothing)";
-            } else if (program.input != "-") {
+            } else if (!program.input.empty()) {
                 std::cout << " (answers typed at its prompts)";
             }
             std::cout << std::endl;

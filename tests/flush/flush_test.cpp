@@ -1,18 +1,24 @@
-// Where a program's standard output leaves it, not only what it is. The
-// program's main runs in-process with std::cout writing into a buffer that
-// marks every flush with <flush>, and std::cin reading the case's input while
-// it stays tied to std::cout. The marked output must equal <case>.flush beside
-// the golden case: a line end that flushes where it must not, or does not
-// flush where it must, or a read that no longer flushes the prompt before it,
-// moves a mark. The flush at exit is not marked, so the last line counts too.
+// Where a program's standard output leaves it, and why, not only what it is.
+// The program's main runs in-process with std::cout writing into a buffer
+// that marks every flush, and std::cin reading the case's input. std::cin and
+// std::cerr stay tied, each to a stand-in for std::cout that marks the flush
+// it asks for with its own cause, so every mark says what made it: the
+// program's own std::endl (<flush:endl>; an own flush after anything but a
+// line feed is <flush:flush>), a read through the tie of std::cin
+// (<flush:read>), or a write to std::cerr through its tie (<flush:cerr>). The
+// marked output must equal the case's .flush file: a line end that flushes
+// where it must not, a read that no longer flushes the prompt before it, or a
+// cause written wrongly in the file, fails. The flush at exit is not marked,
+// so the last line counts too.
 //
 // Compiled once, and linked into each program's flush test with the program's
 // own compiled main.cpp, whose main is renamed program_main there, and with
-// case_folders.cpp, which gives kCaseFolders.
+// program_name.cpp, which gives kProgram; the cases come from the build's
+// manifest (MANIFEST).
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
+#include <utility>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,20 +27,22 @@
 #include <vector>
 
 #include "support/capture.hpp"
+#include "tools/manifest.hpp"
 
 // The program's main, renamed: the symbol main has no C++ name mangling, and
-// neither has its new name. Then its golden folders, separated by colons.
+// neither has its new name. Then the program's name in the manifest.
 extern "C" int program_main();
-extern const char* const kCaseFolders;
+extern const char* const kProgram;
 
 namespace {
 
-const std::string kFlush = "<flush>";
-
-// Keeps everything written to it, and writes kFlush wherever it is flushed.
+// Keeps everything written to it, and marks each flush with its cause: the
+// stream's own flush, or that of a stand-in (see CauseNamingBuffer).
 class FlushMarkingBuffer : public std::streambuf {
 public:
     const std::string& text() const { return text_; }
+
+    void mark(const std::string& cause) { text_ += "<flush:" + cause + ">"; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -47,8 +55,9 @@ protected:
         text_.append(s, static_cast<std::size_t>(n));
         return n;
     }
+    // std::endl writes a line feed, then flushes.
     int sync() override {
-        text_ += kFlush;
+        mark(!text_.empty() && text_.back() == '\n' ? "endl" : "flush");
         return 0;
     }
 
@@ -56,24 +65,37 @@ private:
     std::string text_;
 };
 
-std::string contentsOf(const std::filesystem::path& file) {
+// The buffer of a stand-in for std::cout, tied to another stream: the tie
+// flushes it, and it marks that flush in std::cout's buffer with its cause.
+class CauseNamingBuffer : public std::streambuf {
+public:
+    CauseNamingBuffer(FlushMarkingBuffer& out, std::string cause)
+        : out_(out), cause_(std::move(cause)) {}
+
+protected:
+    int sync() override {
+        out_.mark(cause_);
+        return 0;
+    }
+
+private:
+    FlushMarkingBuffer& out_;
+    std::string cause_;
+};
+
+std::string contentsOf(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// Every <case>.flush in the program's golden folders.
-std::vector<std::filesystem::path> flushCases() {
-    std::vector<std::filesystem::path> cases;
-    std::istringstream folders(kCaseFolders);
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            // <case>.<library>.flush is a library's own expectation, not a case.
-            const std::filesystem::path stem = entry.path().stem();
-            if (entry.path().extension() == ".flush" && !stem.has_extension()) {
-                cases.push_back(entry.path());
-            }
+// The program's cases that have a .flush file, from the manifest.
+std::vector<GoldenCase> flushCases() {
+    std::vector<GoldenCase> cases;
+    for (const GoldenCase& golden : readManifest(MANIFEST).cases) {
+        if (golden.program == kProgram && !golden.flush.empty()) {
+            cases.push_back(golden);
         }
     }
     return cases;
@@ -81,12 +103,15 @@ std::vector<std::filesystem::path> flushCases() {
 
 // Runs the program's main on the case's input, with std::cerr collected
 // apart, and returns its standard output with the flushes marked.
-std::string markedRun(const std::filesystem::path& flushFile) {
-    std::filesystem::path input = flushFile;
-    input.replace_extension(".in");
-    CinFeed feed(std::filesystem::exists(input) ? contentsOf(input) : "");
+std::string markedRun(const GoldenCase& golden) {
+    CinFeed feed(golden.in.empty() ? "" : contentsOf(golden.in));
     FlushMarkingBuffer out;
-    std::ostream* const tie = std::cin.tie();
+    CauseNamingBuffer readCause(out, "read");
+    CauseNamingBuffer cerrCause(out, "cerr");
+    std::ostream readStandIn(&readCause);
+    std::ostream cerrStandIn(&cerrCause);
+    std::ostream* const cinTie = std::cin.tie(&readStandIn);
+    std::ostream* const cerrTie = std::cerr.tie(&cerrStandIn);
     std::streambuf* const saved = std::cout.rdbuf(&out);
     {
         StreamCapture err(std::cerr);
@@ -94,29 +119,20 @@ std::string markedRun(const std::filesystem::path& flushFile) {
     }
     std::cout.rdbuf(saved);
     std::cout.clear();
-    std::cin.tie(tie);
+    std::cin.tie(cinTie);
+    std::cerr.tie(cerrTie);
     return out.text();
 }
 
-class FlushPoints : public testing::TestWithParam<std::filesystem::path> {};
+class FlushPoints : public testing::TestWithParam<GoldenCase> {};
 
-// What the case says: <case>.<library>.flush where the build's standard
-// library (STANDARD_LIBRARY, empty for the compiler's own) has one, or else
-// <case>.flush.
-std::filesystem::path expectedFlushes(const std::filesystem::path& flushCase) {
-    const std::string library = STANDARD_LIBRARY;
-    std::filesystem::path own = flushCase;
-    own.replace_extension("." + library + ".flush");
-    return !library.empty() && std::filesystem::exists(own) ? own : flushCase;
-}
-
-TEST_P(FlushPoints, AreWhereTheCaseSays) {
-    EXPECT_EQ(markedRun(GetParam()), contentsOf(expectedFlushes(GetParam())));
+TEST_P(FlushPoints, AreWhereAndWhyTheCaseSays) {
+    EXPECT_EQ(markedRun(GetParam()), contentsOf(GetParam().flush));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlushPoints, testing::ValuesIn(flushCases()),
-                         [](const testing::TestParamInfo<std::filesystem::path>& flushCase) {
-                             std::string name = flushCase.param.stem().string();
+                         [](const testing::TestParamInfo<GoldenCase>& flushCase) {
+                             std::string name = flushCase.param.name;
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

@@ -9,8 +9,8 @@
 // standard output before it reads a terminal, whatever the C++ streams do. (The
 // flush tests catch a lost tie too, in-process.)
 //
-// Each session names its program; the test finds it in the build's list of
-// programs (PROGRAM_LIST) and registers as pty.prompts.<program>.<session>_<channel>.
+// Each session names its program; the test finds it in the build's manifest
+// (MANIFEST) and registers as pty.prompts.<program>.<session>_<channel>.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "tools/child_process.hpp"
-#include "tools/program_list.hpp"
+#include "tools/manifest.hpp"
 
 namespace {
 
@@ -64,10 +64,10 @@ const std::vector<Session> kSessions = {
      0},
 };
 
-// The executable of the named program, from the build's list of programs;
-// empty when the list names no such program.
+// The executable of the named program, from the build's manifest; empty when
+// the manifest names no such program.
 std::string executableOf(const std::string& program) {
-    for (const Program& listed : readProgramList(PROGRAM_LIST)) {
+    for (const Program& listed : readManifest(MANIFEST).programs) {
         if (listed.name == program) {
             return listed.executable;
         }
@@ -82,7 +82,7 @@ public:
     void TestBody() override {
         const std::string executable = executableOf(session_.program);
         ASSERT_FALSE(executable.empty()) << "the session names " << session_.program << ", which "
-                                         << PROGRAM_LIST << " does not list";
+                                         << MANIFEST << " does not list";
         ChildProcess child(executable.c_str(), channel_);
         ASSERT_TRUE(child.started());
         std::string expected;

@@ -1,29 +1,30 @@
 # Runs the tour as the README's first command does, and checks that every
-# program of the list ran under its heading, in the list's order, that the
-# closing line counts them all, and that each program given a tour input
-# showed exactly the <input>.screen beside that input: each answer echoed after
-# its prompt, as a terminal shows it.
+# program of the manifest ran under its heading, in the manifest's order, that
+# the closing line counts them all, and that each program whose sample has an
+# input showed exactly the sample's screen: each answer echoed after its
+# prompt, as a terminal shows it.
 #
-#   cmake -DDRIVER=<tour_driver> -DLIST=<programs.tsv> -DTRANSCRIPTS=<folder>
+#   cmake -DDRIVER=<tour_driver> -DMANIFEST=<manifest.tsv> -DTRANSCRIPTS=<folder>
 #         -P check_tour.cmake
-execute_process(COMMAND "${DRIVER}" "${LIST}" "${TRANSCRIPTS}"
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/manifest.cmake)
+read_manifest("${MANIFEST}" program)
+execute_process(COMMAND "${DRIVER}" "${MANIFEST}" "${TRANSCRIPTS}"
                 OUTPUT_VARIABLE shown ERROR_VARIABLE complaint RESULT_VARIABLE status
                 TIMEOUT 100)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "the tour failed (${status}): ${complaint}\nIt showed:\n${shown}")
 endif()
 
-file(STRINGS "${LIST}" lines)
 set(headings "")
 set(count 0)
-foreach(line IN LISTS lines)
-    string(REPLACE "\t" ";" fields "${line}")
-    list(GET fields 0 name)
-    list(GET fields 3 input)
+foreach(name IN LISTS MANIFEST_program)
     list(APPEND headings "==== ${name}")
     math(EXPR count "${count} + 1")
-    if(NOT input STREQUAL "-")
-        string(REGEX REPLACE "\\.in$" ".screen" screen "${input}")
+    set(screen "${MANIFEST_program_${name}_screen}")
+    if(NOT MANIFEST_program_${name}_input STREQUAL "")
+        if(screen STREQUAL "")
+            message(FATAL_ERROR "${name}'s sample has an input but no screen")
+        endif()
         execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${screen}"
                                 "${TRANSCRIPTS}/${name}.txt" RESULT_VARIABLE different)
         if(different)

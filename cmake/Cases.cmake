@@ -1,0 +1,128 @@
+# What a golden case is: the one rule, which every reader of the manifest
+# takes as it stands there and never decides again.
+#
+# A golden folder, tests/golden/<folder>/, holds cases. A case is sibling files
+# named after it:
+#
+#   <case>.out     what the program must write to standard output (required)
+#   <case>.in      its standard input (none: it reads nothing)
+#   <case>.err     what it must write to standard error (none: nothing)
+#   <case>.code    its exit status (none: 0)
+#   <case>.flush   its standard output with <flush:endl>, <flush:read> or
+#                  <flush:cerr> wherever the program flushes it, and why
+#   <case>.screen  what a terminal shows of the case, for a program's sample
+#
+# A case name is lowercase letters and digits in words joined by hyphens, so
+# that it can stand in a test name, a file name and a page's anchor alike.
+# Where one build's platform gives other bytes, the case has a file of that
+# variant beside the common one, <case>.<variant>.out (or .err, .code,
+# .flush), which must differ from the common file and from the other
+# variants' files. Any other file in a golden folder stops the configure step,
+# naming it.
+
+set(CASE_NAME_PATTERN "[a-z0-9]+(-[a-z0-9]+)*")
+set(CASE_KINDS in out err code flush screen)
+set(CASE_VARIANT_KINDS out err code flush)
+# The platforms whose differences are recorded, and on each build the ones
+# that apply, the most particular first (set in the top CMakeLists.txt).
+set(CASE_VARIANTS "libc++")
+
+# read_golden_folder(<folder> <variable>)
+#
+# Sets <variable> to the names of the cases in tests/golden/<folder>/, sorted,
+# after checking every file there against the rule above.
+function(read_golden_folder folder variable)
+    set(dir "${PROJECT_SOURCE_DIR}/tests/golden/${folder}")
+    if(NOT IS_DIRECTORY "${dir}")
+        message(FATAL_ERROR "tests/golden/${folder}/ does not exist")
+    endif()
+    list(JOIN CASE_KINDS "|" kinds)
+    list(JOIN CASE_VARIANT_KINDS "|" variant_kinds)
+    string(REPLACE "+" "\\+" variants "${CASE_VARIANTS}")
+    list(JOIN variants "|" variants)
+    file(GLOB files LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
+    set(cases "")
+    foreach(file IN LISTS files)
+        get_filename_component(name "${file}" NAME)
+        if(name MATCHES "^(${CASE_NAME_PATTERN})\\.(${kinds})$")
+            set(case "${CMAKE_MATCH_1}")
+        elseif(name MATCHES "^(${CASE_NAME_PATTERN})\\.(${variants})\\.(${variant_kinds})$")
+            set(case "${CMAKE_MATCH_1}")
+            check_variant_file("${dir}/${case}" "${CMAKE_MATCH_3}" "${CMAKE_MATCH_4}")
+        else()
+            message(FATAL_ERROR "tests/golden/${folder}/${name} is not a file of a case: a case "
+                "is <case>.out with <case>.in, .err, .code, .flush or .screen beside it, or a "
+                "variant's <case>.<variant>.out, .err, .code or .flush (variants: "
+                "${CASE_VARIANTS}); a case name is lowercase letters and digits in words "
+                "joined by hyphens")
+        endif()
+        if(NOT EXISTS "${dir}/${case}.out")
+            message(FATAL_ERROR "tests/golden/${folder}/${name} belongs to no case: "
+                                "${case}.out is missing")
+        endif()
+        list(APPEND cases "${case}")
+    endforeach()
+    list(REMOVE_DUPLICATES cases)
+    list(SORT cases)
+    if(NOT cases)
+        message(FATAL_ERROR "tests/golden/${folder}/ holds no case (no .out file)")
+    endif()
+    set(${variable} "${cases}" PARENT_SCOPE)
+endfunction()
+
+# check_variant_file(<folder>/<case> <variant> <kind>)
+#
+# A variant's file must say something of its own: it must differ from the
+# common file (an absent .err is empty, an absent .code is 0) and from every
+# other variant's file of the same kind.
+function(check_variant_file case variant kind)
+    set(file "${case}.${variant}.${kind}")
+    set(others "${case}.${kind}")
+    foreach(other IN LISTS CASE_VARIANTS)
+        if(NOT other STREQUAL variant AND EXISTS "${case}.${other}.${kind}")
+            list(APPEND others "${case}.${other}.${kind}")
+        endif()
+    endforeach()
+    case_file_text("${file}" "${kind}" specific)
+    foreach(other IN LISTS others)
+        case_file_text("${other}" "${kind}" text)
+        if(specific STREQUAL text)
+            message(FATAL_ERROR "${file} says what ${other} says: remove it")
+        endif()
+    endforeach()
+endfunction()
+
+# The text of a case's file as it counts: an absent file is empty, or 0 for
+# an exit status, and an exit status is a number whatever space surrounds it.
+function(case_file_text file kind variable)
+    set(text "")
+    if(kind STREQUAL "code")
+        set(text 0)
+    endif()
+    if(EXISTS "${file}")
+        file(READ "${file}" text)
+    endif()
+    if(kind STREQUAL "code")
+        string(STRIP "${text}" text)
+    endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# case_file(<folder>/<case> <kind> <variable>)
+#
+# Sets <variable> to the file of that kind that applies on this build: the
+# first variant's own file of GOLDEN_VARIANTS that exists, else the common
+# file; empty where the case has none.
+function(case_file case kind variable)
+    foreach(variant IN LISTS GOLDEN_VARIANTS)
+        if(EXISTS "${case}.${variant}.${kind}")
+            set(${variable} "${case}.${variant}.${kind}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    if(EXISTS "${case}.${kind}")
+        set(${variable} "${case}.${kind}" PARENT_SCOPE)
+    else()
+        set(${variable} "" PARENT_SCOPE)
+    endif()
+endfunction()

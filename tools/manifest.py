@@ -1,0 +1,70 @@
+"""Reads the build's manifest, manifest.tsv (written by write_manifest in
+cmake/Programs.cmake): its programs and their golden cases, each field taken
+by the name that the manifest's "#<kind>" line gives it.
+
+    import manifest
+    built = manifest.load(build_folder / "manifest.tsv")
+    for program in built.programs:
+        for case in built.cases_of(program.name): ...
+
+An empty field is None; a list (a program's sources) is a list; a case's
+"in" is its attribute input. Paths are
+pathlib.Path objects: a program's folder and sources are from the source root,
+all other paths are absolute.
+"""
+import pathlib
+from types import SimpleNamespace
+
+PATHS = {"folder", "executable", "input", "screen", "in", "out", "err", "code", "flush"}
+LISTS = {"sources"}
+NUMBERS = {"address_space"}
+# Fields whose names Python cannot take as attributes.
+ATTRIBUTES = {"in": "input"}
+
+
+def _value(field, text):
+    if text == "":
+        return [] if field in LISTS else None
+    if field in LISTS:
+        return [pathlib.Path(item) for item in text.split(";")]
+    if field in PATHS:
+        return pathlib.Path(text)
+    if field in NUMBERS:
+        return int(text)
+    return text
+
+
+class Manifest:
+    def __init__(self, programs, cases):
+        self.programs = programs
+        self.cases = cases
+
+    def program(self, name):
+        """The program of that name; KeyError when there is none."""
+        for program in self.programs:
+            if program.name == name:
+                return program
+        raise KeyError(name)
+
+    def cases_of(self, name):
+        """The program's golden cases, in the manifest's order."""
+        return [case for case in self.cases if case.program == name]
+
+
+def load(path):
+    """The manifest at path; ValueError, saying where, for a record whose kind
+    has no "#<kind>" line before it."""
+    fields = {}
+    records = {"program": [], "case": []}
+    text = pathlib.Path(path).read_bytes().decode("utf-8")
+    for number, line in enumerate(text.splitlines(), start=1):
+        kind, *values = line.split("\t")
+        if kind.startswith("#"):
+            fields[kind[1:]] = values
+        elif kind not in fields:
+            raise ValueError(f"{path}:{number}: a {kind} record before the #{kind} line")
+        else:
+            records.setdefault(kind, []).append(SimpleNamespace(
+                **{ATTRIBUTES.get(field, field): _value(field, value)
+                   for field, value in zip(fields[kind], values)}))
+    return Manifest(records["program"], records["case"])
