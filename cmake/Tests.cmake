@@ -194,19 +194,19 @@ function(add_flush_tests program)
     target_compile_definitions(flush_${program} PRIVATE PROGRAM="${program}")
 endfunction()
 
-# add_missing_tool_test(<label> <tool> <package> <what>)
+# add_missing_tool_test(<label> <requirement> <packages> <what>)
 #
-# Stands in for tests that <tool> would run where it is missing: the test
-# <label>.<tool>-not-installed names the Debian <package> and reports <what>
-# as not run, which CTest counts as skipped; where the test preset sets
-# REQUIRE_<TOOL> in the environment (the workflow that exists to run them),
-# it fails instead.
-function(add_missing_tool_test label tool package what)
-    string(TOUPPER "${tool}" variable)
-    set(test ${label}.${tool}-not-installed)
+# Stands in for tests that missing Debian <packages> (separated by spaces)
+# would run: the test <label>.<packages joined by hyphens>-not-installed names
+# exactly those packages and reports <what> as not run, which CTest counts as
+# skipped; where the test preset sets REQUIRE_<requirement> in the environment
+# (the workflow that exists to run them), it fails instead.
+function(add_missing_tool_test label requirement packages what)
+    string(REPLACE " " "-" names "${packages}")
+    set(test ${label}.${names}-not-installed)
     add_test(NAME ${test}
-             COMMAND ${CMAKE_COMMAND} "-DTOOL=${tool}" "-DPACKAGE=${package}" "-DWHAT=${what}"
-                     -DREQUIRED_BY=REQUIRE_${variable} -P ${TESTS_DIR}/missing_tool.cmake)
+             COMMAND ${CMAKE_COMMAND} "-DPACKAGES=${packages}" "-DWHAT=${what}"
+                     -DREQUIRED_BY=REQUIRE_${requirement} -P ${TESTS_DIR}/missing_tool.cmake)
     set_tests_properties(${test} PROPERTIES LABELS ${label} SKIP_REGULAR_EXPRESSION "were not run")
 endfunction()
 

@@ -2,14 +2,13 @@
 program's source beside its golden cases, the run the tour recorded, and the
 points where its output is flushed.
 
-    build_site.py <source root> <build folder> <tour_driver> <out folder>
+    build_site.py <source root> <manifest.tsv> <tour_driver> <out folder>
 
-Everything comes from what the build and the tests use: the build folder's
-programs.tsv (the programs, in order, with their folders and output styles)
-and golden.tsv (each program's golden folders), the programs' sources, the
-golden cases and their .flush files under tests/golden/, and a run of the
-tour, whose driver writes what the terminal showed of each program. Nothing
-is fetched from elsewhere, now or when a page is read.
+Everything comes from what the build and the tests use: the build's
+manifest (the programs, in order, with their sources and golden cases, whose
+files the tests compare), and a run of the tour, whose driver writes what the
+terminal showed of each program. Nothing is fetched from elsewhere, now or
+when a page is read.
 """
 import base64
 import json
@@ -26,9 +25,11 @@ from pygments import highlight
 from pygments.formatters import HtmlFormatter
 from pygments.lexers import CppLexer
 
-FLUSH_MARK = "<flush>"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
+import manifest  # noqa: E402  (the build's manifest reader, in tools/)
 
-# What made the output leave the program at a flush point.
+# A flush point in a .flush file, with what made the output leave the program.
+FLUSH_MARK = re.compile(r"<flush:(endl|read|cerr)>")
 FLUSH_REASONS = {
     "endl": "std::endl wrote the line feed before this point and flushed the output.",
     "read": "A read from std::cin flushed the output first, through the tie of std::cin "
@@ -46,6 +47,7 @@ OPTIONS = "-std=c++17 -Wall -Wextra -Wpedantic"
 class Case:
     """One golden case: where it lives, what goes in, what must come out."""
     key: str  # <golden folder>/<case>, as data-case shows it
+    test: str  # the name of its test, golden.<program>.<case>
     stdin: str | None
     stdout: str
     stderr: str
@@ -57,7 +59,6 @@ class Case:
 @dataclass
 class Program:
     name: str
-    output: str
     reads_input: bool
     folder: str
     description: str
@@ -90,22 +91,12 @@ def first_sentence(text):
     return (match.group(1) if match else text) + "."
 
 
-def local_headers(main_path, root):
-    """The project's own headers that a main.cpp includes, as (the name in its
-    #include line, path from the source root, text)."""
-    headers = []
-    for include in re.findall(r'^#include "([^"]+)"', read_text(main_path), re.M):
-        header = (main_path.parent / include).resolve()
-        headers.append((include, header.relative_to(root).as_posix(), read_text(header)))
-    return headers
-
-
-def with_headers_inlined(source, headers_by_name):
-    """The source with each of its own #include "..." lines replaced by the
-    header's text, so that it compiles as one file."""
+def with_headers_inlined(main_path):
+    """The source of main_path with each of its own #include "..." lines
+    replaced by the header's text, so that it compiles as one file."""
     def inline(match):
-        return headers_by_name[match.group(1)]
-    return re.sub(r'^#include "([^"]+)"\n', inline, source, flags=re.M)
+        return read_text(main_path.parent / match.group(1))
+    return re.sub(r'^#include "([^"]+)"\n', inline, read_text(main_path), flags=re.M)
 
 
 def compiler_explorer_link(source, stdin):
@@ -164,93 +155,68 @@ def segments_of(text, flushes):
     return segments
 
 
-def flush_points(flush_text, stdout, reads_input, writes_stderr):
-    """Where the output leaves the program: the positions of the <flush> marks
-    of a .flush case in its standard output, each with what flushed there. A
-    mark right after a line feed, and first at its place, is std::endl's; the
-    last mark, at the very end of a case that writes to standard error, is the
-    write to std::cerr; any other mark of a program that reads is its read."""
-    parts = flush_text.split(FLUSH_MARK)
-    if "".join(parts) != stdout:
-        raise SystemExit("a .flush file is not its case's standard output with marks")
-    positions = []
-    position = 0
-    for part in parts[:-1]:
-        position += len(part)
-        positions.append(position)
+def flush_points(flush_text, stdout):
+    """Where the output leaves the program, and why: the positions of the
+    marks of a .flush file in its case's standard output, each with its
+    cause, which the flush tests prove."""
     flushes = []
-    for number, position in enumerate(positions):
-        first_here = number == 0 or positions[number - 1] != position
-        last = number == len(positions) - 1
-        if first_here and position > 0 and stdout[position - 1] == "\n":
-            reason = "endl"
-        elif last and writes_stderr and position == len(stdout):
-            reason = "cerr"
-        elif reads_input:
-            reason = "read"
+    plain = ""
+    for number, part in enumerate(FLUSH_MARK.split(flush_text)):
+        if number % 2 == 0:
+            plain += part
         else:
-            reason = "endl"
-        flushes.append((position, reason))
+            flushes.append((len(plain), part))
+    if plain != stdout:
+        raise SystemExit("a .flush file is not its case's standard output with marks")
     return flushes
 
 
-def load_cases(golden_root, folders, reads_input):
+def load_cases(golden_cases, sample):
+    """The program's cases from the manifest, its sample first."""
     cases = []
-    for folder in folders:
-        for out in sorted((golden_root / folder).glob("*.out")):
-            stem = out.with_suffix("")
-            if "." in stem.name:
-                continue  # <case>.<library>.out: another library's result, not a case
-            optional = {suffix: stem.with_suffix(suffix) for suffix in (".in", ".err", ".code", ".flush")}
-            stdout = read_text(out)
-            stderr = read_text(optional[".err"]) if optional[".err"].exists() else ""
-            case = Case(
-                key=f"{folder}/{stem.name}",
-                stdin=read_text(optional[".in"]) if optional[".in"].exists() else None,
-                stdout=stdout,
-                stderr=stderr,
-                status=int(read_text(optional[".code"])) if optional[".code"].exists() else 0)
-            flushes = []
-            if optional[".flush"].exists():
-                flushes = flush_points(read_text(optional[".flush"]), stdout, reads_input,
-                                       bool(stderr))
-            case.segments = segments_of(stdout, flushes)
-            case.reasons = [reason for reason in FLUSH_REASONS
-                            if any(kind == reason for _, kind in flushes)]
-            cases.append(case)
-    # The sample run first: the case named sample, or run, or else the first.
-    cases.sort(key=lambda case: (case.key.split("/")[-1] not in ("sample", "run"), case.key))
+    for golden in golden_cases:
+        stdout = read_text(golden.out)
+        case = Case(
+            key=golden.key,
+            test=f"golden.{golden.id}",
+            stdin=read_text(golden.input) if golden.input else None,
+            stdout=stdout,
+            stderr=read_text(golden.err) if golden.err else "",
+            status=int(read_text(golden.code)) if golden.code else 0)
+        flushes = flush_points(read_text(golden.flush), stdout) if golden.flush else []
+        case.segments = segments_of(stdout, flushes)
+        case.reasons = [reason for reason in FLUSH_REASONS
+                        if any(kind == reason for _, kind in flushes)]
+        cases.append(case)
+    cases.sort(key=lambda case: case.test != f"golden.{sample}")
     return cases
 
 
-def load_programs(root, build, transcripts):
-    golden = {}
-    for line in read_text(build / "golden.tsv").splitlines():
-        name, folders = line.split("\t")
-        golden[name] = folders.split(":")
+def load_programs(root, built, transcripts):
     formatter = HtmlFormatter(linenos="table")
     programs = []
-    for line in read_text(build / "programs.tsv").splitlines():
-        name, output, _executable, tour_input, folder = line.split("\t")
-        main_path = root / folder / "main.cpp"
-        main_source = read_text(main_path)
-        headers = local_headers(main_path, root)
-        sources = [(f"{folder}/main.cpp", main_source)] + [(path, text) for _, path, text in headers]
-        by_include = {include: text for include, _, text in headers}
-        description = opening_comment(main_source)
-        stdin = read_text(tour_input) if tour_input != "-" else None
+    for listed in built.programs:
+        main_path, *_ = listed.sources
+        description = opening_comment(read_text(root / main_path))
         programs.append(Program(
-            name=name,
-            output=output,
-            reads_input=tour_input != "-",
-            folder=folder,
+            name=listed.name,
+            reads_input=listed.input is not None,
+            folder=listed.folder.as_posix(),
             description=description,
             summary=first_sentence(description),
-            sources=[(path, highlight(text, CppLexer(), formatter)) for path, text in sources],
-            transcript=read_text(transcripts / f"{name}.txt"),
-            cases=load_cases(root / "tests" / "golden", golden[name], tour_input != "-"),
+            sources=[(path.as_posix(), highlight(read_text(root / path), CppLexer(), formatter))
+                     for path in listed.sources],
+            transcript=read_text(transcripts / f"{listed.name}.txt"),
+            cases=load_cases(built.cases_of(listed.name), listed.sample),
             compiler_explorer=compiler_explorer_link(
-                with_headers_inlined(main_source, by_include), stdin)))
+                with_headers_inlined(root / main_path),
+                read_text(listed.input) if listed.input else None)))
+    for program in programs:
+        # The page says that a program without input shows at a terminal
+        # exactly its sample case's output; the tour's run must bear it out.
+        if not program.reads_input and program.transcript != program.cases[0].stdout:
+            raise SystemExit(f"{program.name} showed at a terminal other bytes than its case "
+                             f"{program.cases[0].key}")
     for before, after in zip(programs, programs[1:]):
         before.next = after
         after.previous = before
@@ -265,14 +231,15 @@ def stylesheet(here):
 
 
 def main():
-    root, build, tour_driver, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:5])
+    root, listing, tour_driver, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:5])
     here = pathlib.Path(__file__).resolve().parent
+    built = manifest.load(listing)
     with tempfile.TemporaryDirectory() as transcripts:
-        tour = subprocess.run([tour_driver, build / "programs.tsv", transcripts],
+        tour = subprocess.run([tour_driver, listing, transcripts],
                               capture_output=True, text=True, check=False)
         if tour.returncode != 0:
             raise SystemExit(f"the tour failed, so the catalogue has no runs to show:\n{tour.stderr}")
-        programs = load_programs(root, build, pathlib.Path(transcripts))
+        programs = load_programs(root, built, pathlib.Path(transcripts))
     environment = jinja2.Environment(
         loader=jinja2.FileSystemLoader(here / "templates"),
         autoescape=True, undefined=jinja2.StrictUndefined,

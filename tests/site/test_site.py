@@ -1,55 +1,58 @@
-"""The catalogue as a strict HTML parser reads it: every page valid, every
-golden case on its program's page byte for byte with its marks where the
-.flush file and the text put them, every internal link resolving, nothing
-loaded from another host, every page small.
+"""The catalogue as a strict HTML parser reads it, checked against what the
+tests really run: CTest's own list of golden tests (each page shows a block for
+each of its program's tests, byte for byte the file the test compares, and no
+other), the flush causes that the flush tests prove, and a compile and run of
+the source that each Compiler Explorer link carries. Every internal link
+resolves, nothing is loaded from another host, every page is small.
 
-    test_site.py <site folder> <build folder> <source root>
+    test_site.py <site folder> <build folder> <source root> <ctest> <c++ compiler>
 """
 import base64
 import json
 import pathlib
 import re
+import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
 import html5lib
+import jinja2
 
 SITE, BUILD, ROOT = (pathlib.Path(arg) for arg in sys.argv[1:4])
-GOLDEN = ROOT / "tests" / "golden"
+CTEST, COMPILER = sys.argv[4:6]
+sys.path.insert(0, str(ROOT / "tools"))
+import manifest  # noqa: E402  (the build's manifest reader)
+
 NS = "{http://www.w3.org/1999/xhtml}"
-FLUSH = "<flush>"
+WARNINGS = ["-Wall", "-Wextra", "-Wpedantic", "-Wshadow", "-Wconversion", "-Wsign-conversion",
+            "-Werror"]
 
 
 def text(path):
-    return path.read_bytes().decode("utf-8")
+    return pathlib.Path(path).read_bytes().decode("utf-8")
 
 
-def programs():
-    """(name, tour input or None, folder) for every line of programs.tsv."""
-    rows = []
-    for line in text(BUILD / "programs.tsv").splitlines():
-        name, _output, _executable, tour_input, folder = line.split("\t")
-        rows.append((name, None if tour_input == "-" else pathlib.Path(tour_input), folder))
-    return rows
-
-
-def golden_cases(name):
-    """Every golden case of a program, as (key, path without suffix)."""
-    for line in text(BUILD / "golden.tsv").splitlines():
-        program, folders = line.split("\t")
-        if program == name:
-            return [(f"{folder}/{out.stem}", out.with_suffix(""))
-                    for folder in folders.split(":")
-                    for out in sorted((GOLDEN / folder).glob("*.out"))
-                    if "." not in out.stem]
-    raise AssertionError(f"golden.tsv does not list {name}")
+def golden_tests():
+    """{test name: {"IN": ..., "OUT": ..., ...}} for every golden test that
+    CTest lists in the build, with the -D definitions of its command."""
+    listing = subprocess.run([CTEST, "--test-dir", str(BUILD), "--show-only=json-v1"],
+                             capture_output=True, check=True)
+    tests = {}
+    for test in json.loads(listing.stdout)["tests"]:
+        if test["name"].startswith("golden.") and "command" in test:
+            definitions = dict(re.match(r"-D([A-Z_]+)=(.*)", arg, re.S).groups()
+                               for arg in test["command"] if re.match(r"-D[A-Z_]+=", arg))
+            if "OUT" in definitions:
+                tests[test["name"]] = definitions
+    return tests
 
 
 def parse(page):
     """The page as a strict HTML5 parser reads it: any parse error raises."""
     return html5lib.HTMLParser(strict=True, namespaceHTMLElements=True).parse(
-        page.read_bytes(), transport_encoding="utf-8")
+        page if isinstance(page, bytes) else page.read_bytes(), transport_encoding="utf-8")
 
 
 def plain(element):
@@ -57,15 +60,16 @@ def plain(element):
 
 
 def marked(element):
-    """The element's text with <flush> where a flush mark stands, [ ] around a
-    marked trailing space and <eof> where the missing final line feed is
-    marked: what the marks say, in one string."""
+    """The element's text with <flush:cause> where a flush mark of that cause
+    stands, [ ] around a marked trailing space and <eof> where the missing
+    final line feed is marked: what the marks say, in one string."""
     parts = [element.text or ""]
     for child in element:
         classes = child.get("class", "").split()
         inner = plain(child)
+        causes = [name[len("flush-"):] for name in classes if name.startswith("flush-")]
         if "flush" in classes:
-            parts.append(FLUSH)
+            parts.append(f"<flush:{''.join(causes)}>")
         elif "trailing-space" in classes:
             parts.append(f"[{inner}]")
         elif "no-newline" in classes:
@@ -80,10 +84,9 @@ def expected_marks(case):
     """What marked() must give for a case: its .flush (or .out) with each space
     before a line feed or at the end bracketed, and <eof> where the output
     lacks its final line feed."""
-    flush = case.with_suffix(".flush")
-    out = text(case.with_suffix(".out"))
-    shown = text(flush) if flush.exists() else out
-    shown = re.sub(r" (?=(?:<flush>)*(\n|$))", "[ ]", shown)
+    out = text(case.out)
+    shown = text(case.flush) if case.flush else out
+    shown = re.sub(r" (?=(?:<flush:\w+>)*(\n|$))", "[ ]", shown)
     if out and not out.endswith("\n"):
         shown += "<eof>"
     return shown
@@ -92,74 +95,104 @@ def expected_marks(case):
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        cls.built = manifest.load(BUILD / "manifest.tsv")
+        cls.tests = golden_tests()
         cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
 
-    def pre(self, page, key):
-        found = [pre for pre in self.trees[page].iter(f"{NS}pre") if pre.get("data-case") == key]
-        self.assertEqual(len(found), 1, f"{page} has {len(found)} outputs of {key}")
-        return found[0]
+    def blocks(self, page):
+        """The page's case blocks, by the name of the test each shows."""
+        return {pre.get("data-test"): pre for pre in self.trees[page].iter(f"{NS}pre")
+                if pre.get("data-test")}
 
     def test_every_program_has_a_page_linked_from_the_index(self):
         links = {a.get("href") for a in self.trees["index.html"].iter(f"{NS}a")}
-        for name, _, _ in programs():
-            with self.subTest(program=name):
-                self.assertIn(f"{name}.html", self.trees)
-                self.assertIn(f"{name}.html", links)
+        for program in self.built.programs:
+            with self.subTest(program=program.name):
+                self.assertIn(f"{program.name}.html", self.trees)
+                self.assertIn(f"{program.name}.html", links)
 
-    def test_every_golden_case_is_on_its_page_exactly(self):
-        for name, _, _ in programs():
-            for key, case in golden_cases(name):
-                with self.subTest(case=key, program=name):
-                    pre = self.pre(f"{name}.html", key)
-                    self.assertEqual(plain(pre), text(case.with_suffix(".out")))
-                    self.assertEqual(pre.get("lang"), "pl")
+    def test_the_pages_show_exactly_the_golden_tests_ctest_runs(self):
+        self.assertTrue(self.tests, "CTest lists no golden test")
+        shown = {}
+        for page in self.trees:
+            for test, pre in self.blocks(page).items():
+                self.assertNotIn(test, shown, f"{test} is shown twice")
+                shown[test] = (page, pre)
+        self.assertEqual(sorted(shown), sorted(self.tests))
+        for test, definitions in self.tests.items():
+            page, pre = shown[test]
+            with self.subTest(test=test):
+                self.assertEqual(page, f"{test.split('.')[1]}.html")
+                self.assertEqual(plain(pre), text(definitions["OUT"]))
+                self.assertEqual(pre.get("lang"), "pl")
 
-    def test_marks_show_flushes_trailing_spaces_and_a_missing_line_feed(self):
-        for name, _, _ in programs():
-            for key, case in golden_cases(name):
-                with self.subTest(case=key):
-                    self.assertEqual(marked(self.pre(f"{name}.html", key)), expected_marks(case))
+    def test_marks_show_each_flush_and_its_cause_trailing_spaces_and_a_missing_line_feed(self):
+        for program in self.built.programs:
+            blocks = self.blocks(f"{program.name}.html")
+            for case in self.built.cases_of(program.name):
+                with self.subTest(case=case.id):
+                    self.assertEqual(marked(blocks[f"golden.{case.id}"]), expected_marks(case))
 
-    def test_input_programs_show_the_sample_dialogue_of_the_tour(self):
-        for name, tour_input, _ in programs():
-            if tour_input is None:
-                continue
-            with self.subTest(program=name):
-                screen = text(tour_input.with_suffix(".screen"))
-                shown = [plain(pre) for pre in self.trees[f"{name}.html"].iter(f"{NS}pre")]
-                self.assertIn(screen, shown)
+    def test_input_programs_show_the_sample_dialogue_and_the_others_say_why_not(self):
+        for program in self.built.programs:
+            with self.subTest(program=program.name):
+                tree = self.trees[f"{program.name}.html"]
+                outputs = [plain(pre) for pre in tree.iter(f"{NS}pre")]
+                if program.input:
+                    self.assertIn(text(program.screen), outputs)
+                else:
+                    notes = [plain(p) for p in tree.iter(f"{NS}p")
+                             if "at-terminal" in p.get("class", "").split()]
+                    self.assertEqual(len(notes), 1)
+                    sample = next(case for case in self.built.cases_of(program.name)
+                                  if case.id == program.sample)
+                    self.assertIn(sample.key, notes[0])
 
-    def test_compiler_explorer_link_carries_the_whole_program(self):
-        for name, tour_input, folder in programs():
-            with self.subTest(program=name):
-                links = [a.get("href") for a in self.trees[f"{name}.html"].iter(f"{NS}a")
+    def test_compiler_explorer_link_compiles_and_prints_the_golden_bytes(self):
+        for program in self.built.programs:
+            with self.subTest(program=program.name):
+                links = [a.get("href") for a in self.trees[f"{program.name}.html"].iter(f"{NS}a")
                          if a.get("href", "").startswith("https://godbolt.org/clientstate/")]
                 self.assertEqual(len(links), 1)
-                encoded = links[0].rsplit("/", 1)[1]
-                state = json.loads(base64.urlsafe_b64decode(encoded))
+                state = json.loads(base64.urlsafe_b64decode(links[0].rsplit("/", 1)[1]))
                 session = state["sessions"][0]
-                main = ROOT / folder / "main.cpp"
-                whole = re.sub(r'^#include "([^"]+)"\n', lambda m: text(main.parent / m.group(1)),
-                               text(main), flags=re.M)
-                self.assertEqual(session["source"], whole)
-                self.assertIn("-std=c++17", session["executors"][0]["compiler"]["options"])
-                self.assertTrue(session["compilers"][0]["id"].startswith("g"))
-                self.assertEqual(session["executors"][0]["stdin"],
-                                 text(tour_input) if tour_input else "")
+                executor = session["executors"][0]
+                self.assertIn("-std=c++17", executor["compiler"]["options"].split())
+                sample = self.tests[f"golden.{program.sample}"]
+                self.assertEqual(executor["stdin"], text(sample["IN"]) if sample["IN"] else "")
+                with tempfile.TemporaryDirectory() as work:
+                    source = pathlib.Path(work) / "program.cpp"
+                    source.write_bytes(session["source"].encode("utf-8"))
+                    executable = pathlib.Path(work) / "program"
+                    compiled = subprocess.run(
+                        [COMPILER, "-std=c++17", *WARNINGS, "-o", executable, source],
+                        capture_output=True, text=True, check=False)
+                    self.assertEqual(compiled.returncode, 0, compiled.stderr)
+                    run = subprocess.run([executable], input=executor["stdin"].encode("utf-8"),
+                                         capture_output=True, timeout=30, check=False)
+                self.assertEqual(run.stdout, pathlib.Path(sample["OUT"]).read_bytes())
+                self.assertEqual(run.returncode,
+                                 int(text(sample["CODE"])) if sample["CODE"] else 0)
+
+    def test_an_output_starting_with_a_line_feed_keeps_it(self):
+        # An HTML parser drops a line feed that comes first in a <pre>.
+        environment = jinja2.Environment(
+            loader=jinja2.FileSystemLoader(ROOT / "site" / "templates"), autoescape=True)
+        page = environment.get_template("output.html.j2").module
+        for output in ("\nPo pustej linii\n", "\n\n", "Bez pustej linii\n"):
+            with self.subTest(output=output):
+                html = f"<!DOCTYPE html><title>t</title>{page.output(output)}"
+                pre = next(parse(html.encode("utf-8")).iter(f"{NS}pre"))
+                self.assertEqual(plain(pre), output)
 
     def test_internal_links_resolve(self):
         for page, tree in self.trees.items():
-            ids = {element.get("id") for element in tree.iter() if element.get("id")}
             for element in tree.iter():
                 reference = element.get("href") or element.get("src")
                 if not reference or urllib.parse.urlparse(reference).scheme:
                     continue
                 with self.subTest(page=page, link=reference):
-                    target, _, fragment = reference.partition("#")
-                    if target:
-                        self.assertTrue((SITE / target).is_file())
-                    if fragment and not target:
-                        self.assertIn(fragment, ids)
+                    self.assertTrue((SITE / reference.partition("#")[0]).is_file())
 
     def test_nothing_loads_from_another_host(self):
         for page, tree in self.trees.items():
