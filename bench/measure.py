@@ -18,6 +18,8 @@ import time
 
 QUICK = "--quick" in sys.argv[1:]
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import manifest  # noqa: E402  (the build's manifest reader)
 WORK = os.path.join(ROOT, "build", "bench")
 RELEASE = os.path.join(ROOT, "build", "release")
 STATIC = os.path.join(ROOT, "build", "static")
@@ -27,9 +29,9 @@ STREAM, PRINTF, SILENT = "stream", "printf", "none"
 
 def programs():
     """Returns (name, output style) of every program, in the order of the
-    build's list, which the build writes to programs.tsv."""
-    with open(os.path.join(RELEASE, "programs.tsv"), encoding="utf-8") as listing:
-        return [tuple(line.split("\t")[:2]) for line in listing.read().splitlines()]
+    build's manifest."""
+    built = manifest.load(os.path.join(RELEASE, "manifest.tsv"))
+    return [(program.name, program.output) for program in built.programs]
 
 
 BASELINE = {STREAM: "bench/baseline_hello_stream", PRINTF: "bench/baseline_hello_printf",

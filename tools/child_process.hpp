@@ -69,22 +69,6 @@ public:
         return true;
     }
 
-    // Reads until the program has written something more and then has been
-    // quiet for `quiet`, which a program waiting for input is; false when the
-    // program ends or nothing new comes before the deadline.
-    bool waitForNewOutput(Clock::duration quiet, Clock::duration timeout) {
-        const auto until = Clock::now() + timeout;
-        const std::size_t before = output_text_.size();
-        while (output_text_.size() == before) {
-            if (!readSome(until)) {
-                return false;
-            }
-        }
-        while (readSome(std::min(until, Clock::now() + quiet))) {
-        }
-        return true;
-    }
-
     bool type(const std::string& text) {
         readsWhenTyped_ = readsDone();
         return write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
