@@ -27,20 +27,30 @@ set(CASE_VARIANT_KINDS out err code flush)
 # that apply, the most particular first (set in the top CMakeLists.txt).
 set(CASE_VARIANTS "libc++")
 
+# Where the golden folders are.
+if(NOT GOLDEN_DIR)
+    set(GOLDEN_DIR "${CMAKE_CURRENT_LIST_DIR}/../tests/golden")
+endif()
+get_filename_component(GOLDEN_DIR "${GOLDEN_DIR}" ABSOLUTE)
+
 # read_golden_folder(<folder> <variable>)
 #
-# Sets <variable> to the names of the cases in tests/golden/<folder>/, sorted,
+# Sets <variable> to the names of the cases in <GOLDEN_DIR>/<folder>/, sorted,
 # after checking every file there against the rule above.
 function(read_golden_folder folder variable)
-    set(dir "${PROJECT_SOURCE_DIR}/tests/golden/${folder}")
+    set(dir "${GOLDEN_DIR}/${folder}")
     if(NOT IS_DIRECTORY "${dir}")
-        message(FATAL_ERROR "tests/golden/${folder}/ does not exist")
+        message(FATAL_ERROR "${dir}/ does not exist")
     endif()
     list(JOIN CASE_KINDS "|" kinds)
     list(JOIN CASE_VARIANT_KINDS "|" variant_kinds)
     string(REPLACE "+" "\\+" variants "${CASE_VARIANTS}")
     list(JOIN variants "|" variants)
-    file(GLOB files LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
+    set(depends CONFIGURE_DEPENDS)  # a new case configures anew
+    if(CMAKE_SCRIPT_MODE_FILE)
+        set(depends "")
+    endif()
+    file(GLOB files LIST_DIRECTORIES true ${depends} "${dir}/*")
     set(cases "")
     foreach(file IN LISTS files)
         get_filename_component(name "${file}" NAME)
@@ -50,14 +60,14 @@ function(read_golden_folder folder variable)
             set(case "${CMAKE_MATCH_1}")
             check_variant_file("${dir}/${case}" "${CMAKE_MATCH_3}" "${CMAKE_MATCH_4}")
         else()
-            message(FATAL_ERROR "tests/golden/${folder}/${name} is not a file of a case: a case "
+            message(FATAL_ERROR "${dir}/${name} is not a file of a case: a case "
                 "is <case>.out with <case>.in, .err, .code, .flush or .screen beside it, or a "
                 "variant's <case>.<variant>.out, .err, .code or .flush (variants: "
                 "${CASE_VARIANTS}); a case name is lowercase letters and digits in words "
                 "joined by hyphens")
         endif()
         if(NOT EXISTS "${dir}/${case}.out")
-            message(FATAL_ERROR "tests/golden/${folder}/${name} belongs to no case: "
+            message(FATAL_ERROR "${dir}/${name} belongs to no case: "
                                 "${case}.out is missing")
         endif()
         list(APPEND cases "${case}")
@@ -65,7 +75,7 @@ function(read_golden_folder folder variable)
     list(REMOVE_DUPLICATES cases)
     list(SORT cases)
     if(NOT cases)
-        message(FATAL_ERROR "tests/golden/${folder}/ holds no case (no .out file)")
+        message(FATAL_ERROR "${dir}/ holds no case (no .out file)")
     endif()
     set(${variable} "${cases}" PARENT_SCOPE)
 endfunction()

@@ -89,8 +89,8 @@ endfunction()
 # program: a misspelt or forgotten folder would otherwise run nothing.
 function(check_golden_folders)
     get_property(claimed GLOBAL PROPERTY CLAIMED_GOLDEN_FOLDERS)
-    set(golden "${PROJECT_SOURCE_DIR}/tests/golden")
-    file(GLOB entries LIST_DIRECTORIES true RELATIVE "${golden}" CONFIGURE_DEPENDS "${golden}/*")
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE "${GOLDEN_DIR}" CONFIGURE_DEPENDS
+         "${GOLDEN_DIR}/*")
     foreach(entry IN LISTS entries)
         if(NOT entry IN_LIST claimed)
             message(FATAL_ERROR "tests/golden/${entry} belongs to no program: name it in the "
@@ -105,7 +105,7 @@ endfunction()
 # <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
 # none), and <prefix>_address_space (empty where the case runs without limit).
 function(golden_case program key prefix)
-    set(case "${PROJECT_SOURCE_DIR}/tests/golden/${key}")
+    set(case "${GOLDEN_DIR}/${key}")
     get_filename_component(name "${key}" NAME)
     set(${prefix}_name "${name}" PARENT_SCOPE)
     foreach(kind IN LISTS CASE_KINDS)
