@@ -4,14 +4,25 @@ include(${CMAKE_CURRENT_LIST_DIR}/Cases.cmake)
 # and to refuse, far too little for the array they ask for.
 set(LOW_MEMORY_ADDRESS_SPACE 1073741824)
 
-# add_program(<folder> OUTPUT <stream|printf|none> [CASES <golden folder>...]
-#             [LOW_MEMORY_CASES <golden folder>...] [SAMPLE <golden folder>/<case>])
+# program_topic(<heading>)
+#
+# Starts a topic: the programs declared after it, up to the next topic, are
+# listed under <heading> in the catalogue's index.
+function(program_topic heading)
+    set_property(GLOBAL PROPERTY PROGRAM_TOPIC "${heading}")
+endfunction()
+
+# add_program(<folder> OUTPUT <stream|printf|none> [FEATURES <feature>...]
+#             [CASES <golden folder>...] [LOW_MEMORY_CASES <golden folder>...]
+#             [SAMPLE <golden folder>/<case>])
 #
 # Declares one program: <folder>/main.cpp builds into an executable named after
 # the folder's last component (grades/grades_raw gives grades_raw), with the
 # project's warnings, checked by clang-tidy when RUN_CLANG_TIDY is on.
 # `cmake --install` puts it into bin/. OUTPUT says how the program writes:
-# through std::cout, through printf and puts, or not at all.
+# through std::cout, through printf and puts, or not at all. FEATURES names
+# the C++ features it shows, for the catalogue's index; it belongs to the
+# topic of the program_topic call before it.
 #
 # Its golden cases are those of the folders tests/golden/<folder>/ named by
 # CASES (the program's own name when not given), and of those named by
@@ -21,7 +32,7 @@ set(LOW_MEMORY_ADDRESS_SPACE 1073741824)
 # tour types its input at the program's prompts and must show its .screen,
 # and the catalogue shows it first.
 function(add_program folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;SAMPLE" "CASES;LOW_MEMORY_CASES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT;SAMPLE" "FEATURES;CASES;LOW_MEMORY_CASES")
     if(NOT arg_OUTPUT MATCHES "^(stream|printf|none)$")
         message(FATAL_ERROR "add_program(${folder}): OUTPUT must be stream, printf or none")
     endif()
@@ -77,8 +88,10 @@ function(add_program folder)
                             "cases (${keys})")
     endif()
 
+    get_property(topic GLOBAL PROPERTY PROGRAM_TOPIC)
     set_target_properties(${name} PROPERTIES
         PROGRAM_FOLDER "${folder}" PROGRAM_SOURCES "${sources}" PROGRAM_OUTPUT "${arg_OUTPUT}"
+        PROGRAM_TOPIC "${topic}" PROGRAM_FEATURES "${arg_FEATURES}"
         PROGRAM_SAMPLE "${arg_SAMPLE}" GOLDEN_CASES "${keys}")
     set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
 endfunction()
@@ -128,7 +141,8 @@ endfunction()
 # for a program's folder and sources, which are from the source root.
 #
 #   program: name, folder, sources, output, executable, sample (its sample
-#            case's id), input, screen (the sample's input and screen)
+#            case's id), input, screen (the sample's input and screen),
+#            topic, features
 #   case:    id (<program>.<case>, the suffix of its tests' names), program,
 #            name, folder (its golden folder), key (<folder>/<case>), in, out,
 #            err, code, flush, screen, address_space
@@ -136,7 +150,7 @@ endfunction()
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases by name.
 function(write_manifest)
-    set(program_fields name folder sources output executable sample input screen)
+    set(program_fields name folder sources output executable sample input screen topic features)
     set(case_fields id program name folder key ${CASE_KINDS} address_space)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
@@ -149,10 +163,12 @@ function(write_manifest)
         get_target_property(output ${program} PROGRAM_OUTPUT)
         get_target_property(sample ${program} PROGRAM_SAMPLE)
         get_target_property(keys ${program} GOLDEN_CASES)
+        get_target_property(topic ${program} PROGRAM_TOPIC)
+        get_target_property(features ${program} PROGRAM_FEATURES)
         golden_case(${program} ${sample} sample)
         string(APPEND text "program\t${program}\t${folder}\t${sources}\t${output}\t"
                            "$<TARGET_FILE:${program}>\t${program}.${sample_name}\t"
-                           "${sample_in}\t${sample_screen}\n")
+                           "${sample_in}\t${sample_screen}\t${topic}\t${features}\n")
         foreach(key IN LISTS keys)
             golden_case(${program} ${key} case)
             get_filename_component(golden_folder "${key}" DIRECTORY)

@@ -61,6 +61,8 @@ class Program:
     name: str
     reads_input: bool
     folder: str
+    topic: str
+    features: list
     description: str
     summary: str
     sources: list  # (path from the source root, highlighted HTML)
@@ -202,6 +204,8 @@ def load_programs(root, built, transcripts):
             name=listed.name,
             reads_input=listed.input is not None,
             folder=listed.folder.as_posix(),
+            topic=listed.topic,
+            features=listed.features,
             description=description,
             summary=first_sentence(description),
             sources=[(path.as_posix(), highlight(read_text(root / path), CppLexer(), formatter))
@@ -246,7 +250,7 @@ def main():
         trim_blocks=True, lstrip_blocks=True)
     groups = {}
     for program in programs:
-        groups.setdefault(program.folder.split("/")[0], []).append(program)
+        groups.setdefault(program.topic, []).append(program)
 
     if out.exists():
         shutil.rmtree(out)

@@ -7,7 +7,8 @@ by the name that the manifest's "#<kind>" line gives it.
     for program in built.programs:
         for case in built.cases_of(program.name): ...
 
-An empty field is None; a list (a program's sources) is a list; a case's
+An empty field is None; a list (a program's sources and features) is a list,
+empty when the field is; a case's
 "in" is its attribute input. Paths are
 pathlib.Path objects: a program's folder and sources are from the source root,
 all other paths are absolute.
@@ -15,8 +16,9 @@ all other paths are absolute.
 import pathlib
 from types import SimpleNamespace
 
-PATHS = {"folder", "executable", "input", "screen", "in", "out", "err", "code", "flush"}
-LISTS = {"sources"}
+PATHS = {"folder", "sources", "executable", "input", "screen", "in", "out", "err", "code",
+         "flush"}
+LISTS = {"sources", "features"}
 NUMBERS = {"address_space"}
 # Fields whose names Python cannot take as attributes.
 ATTRIBUTES = {"in": "input"}
@@ -26,7 +28,8 @@ def _value(field, text):
     if text == "":
         return [] if field in LISTS else None
     if field in LISTS:
-        return [pathlib.Path(item) for item in text.split(";")]
+        items = text.split(";")
+        return [pathlib.Path(item) for item in items] if field in PATHS else items
     if field in PATHS:
         return pathlib.Path(text)
     if field in NUMBERS:
