@@ -76,8 +76,9 @@ public:
 
     // Reads until the program has read what was typed last and is blocked
     // reading its standard input again, which it is only once it has written
-    // everything it writes before that read: its prompt is in the terminal,
-    // and what is typed now shows after it. False when the program ends or
+    // everything it writes before that read, and takes all of that into
+    // output(): its prompt is in the terminal, and what is typed now shows
+    // right after it. False when the program ends or
     // the deadline passes first. Throws std::runtime_error where the system
     // does not say what the program is doing (/proc/<pid>/ cannot be read).
     bool waitUntilReading(Clock::duration timeout) {
@@ -87,6 +88,8 @@ public:
                 return false;
             }
             readSome(std::min(until, Clock::now() + std::chrono::milliseconds(10)));
+        }
+        while (!ended() && readSome(Clock::now() + std::chrono::milliseconds(5))) {
         }
         return !ended();
     }

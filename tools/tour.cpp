@@ -8,12 +8,14 @@
 //
 //   tour_driver <manifest.tsv> [<transcript folder>]
 //
-// manifest.tsv is the build's manifest (tools/manifest.hpp). With
-// a transcript folder, what the terminal showed of each program is also
-// written to <folder>/<name>.txt, exactly, without the tour's added line feed.
-// Fails, saying why, when the manifest cannot be read or names no program, when a
-// program cannot be started, does not exit with status 0, or gives no sign of
-// waiting for the next answer within ten seconds.
+// manifest.tsv is the build's manifest (tools/manifest.hpp). With a
+// transcript folder, what the terminal showed of each program is also written
+// to <folder>/<name>.txt, exactly, without the tour's added line feed, and
+// where each typed answer stands in it to <folder>/<name>.typed: a line per
+// answer, its first byte and its length, separated by a tab. Fails, saying
+// why, when the manifest cannot be read or names no program, when a program
+// cannot be started, does not exit with status 0, or gives no sign of waiting
+// for the next answer within ten seconds.
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.hpp"
@@ -46,8 +49,15 @@ std::vector<std::string> answersOf(const Program& program) {
     return answers;
 }
 
+// What the terminal showed of a program, and where in it each typed answer
+// stands (its first byte and its length), echoed by the terminal.
+struct Screen {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> typed;
+};
+
 // Runs the program and returns what the terminal showed.
-std::string show(const Program& program) {
+Screen show(const Program& program) {
     if (access(program.executable.c_str(), X_OK) != 0) {
         throw std::runtime_error(program.name + ": cannot start " + program.executable);
     }
@@ -55,18 +65,31 @@ std::string show(const Program& program) {
     if (!child.started()) {
         throw std::runtime_error(program.name + ": cannot start " + program.executable);
     }
+    Screen screen;
     for (const std::string& answer : answersOf(program)) {
         if (!child.waitUntilReading(seconds(10))) {
             throw std::runtime_error(program.name + " did not wait for the answer " + answer +
                                      "what it showed:\n" + child.output());
         }
+        // The program waits with all its output so far on the screen: the
+        // terminal's echo of the answer comes next.
+        screen.typed.emplace_back(child.output().size(), answer.size());
         child.type(answer);
     }
     const int status = child.finish(seconds(10));
     if (status != 0) {
         throw std::runtime_error(program.name + " exited with status " + std::to_string(status));
     }
-    return child.output();
+    screen.text = child.output();
+    return screen;
+}
+
+// Writes text to path exactly; throws std::runtime_error when it cannot.
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    if (!(file << text) || !file.flush()) {
+        throw std::runtime_error("cannot write " + path);
+    }
 }
 
 }  // namespace
@@ -89,17 +112,19 @@ int main(int argc, char* argv[]) {
                 std::cout << " (answers typed at its prompts)";
             }
             std::cout << std::endl;
-            const std::string screen = show(program);
-            std::cout << screen;
-            if (!screen.empty() && screen.back() != '\n') {
+            const Screen screen = show(program);
+            std::cout << screen.text;
+            if (!screen.text.empty() && screen.text.back() != '\n') {
                 std::cout << '\n';
             }
             if (argc == 3) {
-                const std::string path = std::string(argv[2]) + "/" + program.name + ".txt";
-                std::ofstream transcript(path, std::ios::binary);
-                if (!(transcript << screen) || !transcript.flush()) {
-                    throw std::runtime_error("cannot write " + path);
+                const std::string path = std::string(argv[2]) + "/" + program.name;
+                writeFile(path + ".txt", screen.text);
+                std::string typed;
+                for (const auto& [start, length] : screen.typed) {
+                    typed += std::to_string(start) + '\t' + std::to_string(length) + '\n';
                 }
+                writeFile(path + ".typed", typed);
             }
         }
         std::cout << "==== The end: all " << programs.size()

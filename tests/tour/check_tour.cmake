@@ -2,7 +2,7 @@
 # program of the manifest ran under its heading, in the manifest's order, that
 # the closing line counts them all, and that each program whose sample has an
 # input showed exactly the sample's screen: each answer echoed after its
-# prompt, as a terminal shows it.
+# prompt, as a terminal shows it, where the driver says it typed it.
 #
 #   cmake -DDRIVER=<tour_driver> -DMANIFEST=<manifest.tsv> -DTRANSCRIPTS=<folder>
 #         -P check_tour.cmake
@@ -27,9 +27,24 @@ foreach(name IN LISTS MANIFEST_program)
         endif()
         execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${screen}"
                                 "${TRANSCRIPTS}/${name}.txt" RESULT_VARIABLE different)
+        file(READ "${TRANSCRIPTS}/${name}.txt" shown_screen)
         if(different)
-            file(READ "${TRANSCRIPTS}/${name}.txt" shown_screen)
             message(FATAL_ERROR "${name} did not show ${screen}; it showed:\n[${shown_screen}]")
+        endif()
+        # Each line of the input, with its line feed, where the driver typed it.
+        file(READ "${MANIFEST_program_${name}_input}" answers)
+        file(STRINGS "${TRANSCRIPTS}/${name}.typed" typed)
+        set(marked "")
+        foreach(answer_at IN LISTS typed)
+            string(REPLACE "\t" ";" answer_at "${answer_at}")
+            list(GET answer_at 0 start)
+            list(GET answer_at 1 length)
+            string(SUBSTRING "${shown_screen}" ${start} ${length} answer)
+            string(APPEND marked "${answer}")
+        endforeach()
+        if(NOT marked STREQUAL answers)
+            message(FATAL_ERROR "${name}: the typed answers are not where the driver says; "
+                                "there it showed [${marked}], the answers are [${answers}]")
         endif()
     endif()
 endforeach()
