@@ -17,8 +17,9 @@
 # Where one build's platform gives other bytes, the case has a file of that
 # variant beside the common one, <case>.<variant>.out (or .err, .code,
 # .flush), which must differ from the common file and from the other
-# variants' files. Any other file in a golden folder stops the configure step,
-# naming it.
+# variants' files. Beside the cases, README.md says in one line per case what
+# the case shows and why the program prints what it prints. Any other file in
+# a golden folder stops the configure step, naming it.
 
 set(CASE_NAME_PATTERN "[a-z0-9]+(-[a-z0-9]+)*")
 set(CASE_KINDS in out err code flush screen)
@@ -54,7 +55,9 @@ function(read_golden_folder folder variable)
     set(cases "")
     foreach(file IN LISTS files)
         get_filename_component(name "${file}" NAME)
-        if(name MATCHES "^(${CASE_NAME_PATTERN})\\.(${kinds})$")
+        if(name STREQUAL "README.md")
+            continue()
+        elseif(name MATCHES "^(${CASE_NAME_PATTERN})\\.(${kinds})$")
             set(case "${CMAKE_MATCH_1}")
         elseif(name MATCHES "^(${CASE_NAME_PATTERN})\\.(${variants})\\.(${variant_kinds})$")
             set(case "${CMAKE_MATCH_1}")
