@@ -126,6 +126,13 @@ def expected(case):
     return case.out.read_bytes(), err, code
 
 
+def first_difference(actual, want):
+    """Where two byte strings part, and a few bytes of each from there."""
+    at = next((i for i, (a, b) in enumerate(zip(actual, want)) if a != b),
+              min(len(actual), len(want)))
+    return f"from byte {at}: {actual[at:at + 60]!r}, expected {want[at:at + 60]!r}"
+
+
 def differing(executable, cases):
     """The keys of the cases whose output, error output or exit status differ
     from what they expect, each with a short account of how."""
@@ -141,10 +148,9 @@ def differing(executable, cases):
                 continue
         how = []
         if run.stdout != want_out:
-            how.append(f"standard output {run.stdout[-80:]!r}, expected {want_out[-80:]!r} "
-                       "(last bytes)")
+            how.append("standard output " + first_difference(run.stdout, want_out))
         if run.stderr != want_err:
-            how.append(f"standard error {run.stderr[-80:]!r}, expected {want_err[-80:]!r}")
+            how.append("standard error " + first_difference(run.stderr, want_err))
         if run.returncode != want_code:
             how.append(f"exit status {run.returncode}, expected {want_code}")
         if how:
@@ -166,7 +172,7 @@ def main(arguments):
     runnable = [case for case in cases if case.address_space is None]
     limited = {case.key for case in cases if case.address_space is not None}
     keys = {case.key for case in runnable}
-    outputs = {case.out.resolve() for case in cases}
+    outputs = {(case.out.parent / f"{case.name}.out").resolve() for case in cases}
     folder = root / program.folder
     problems = []
     with tempfile.TemporaryDirectory(prefix=f"exercise-{name}-") as work:
