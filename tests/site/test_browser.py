@@ -155,7 +155,9 @@ class Browser(unittest.TestCase):
         """At phone width, where long lines scroll: Tab from the top of a page
         to its end, opening the unusual cases with Enter on the way. Every
         block that scrolls sideways must take the focus and scroll with the
-        arrow key, and whatever has the focus must show it."""
+        arrow key, and whatever has the focus must show it. (This Chromium lets
+        the keyboard reach a scroller of its own accord; axe-core holds the
+        blocks to the tabindex that other browsers need.)"""
         axe_check.set_size(self.driver, axe_check.PHONE)
         try:
             self.driver.get((SITE / "grades_raw.html").as_uri())
