@@ -228,8 +228,9 @@ def load_programs(root, built, transcripts):
 
 
 def stylesheet(here):
-    light = HtmlFormatter(style="default").get_style_defs(".highlight")
-    dark = HtmlFormatter(style="monokai").get_style_defs(".highlight")
+    # Styles whose every token colour reads at 4.5:1 or more on the blocks.
+    light = HtmlFormatter(style="xcode").get_style_defs(".highlight")
+    dark = HtmlFormatter(style="github-dark").get_style_defs(".highlight")
     return (read_text(here / "style.css") + "\n/* Source highlighting, light */\n" + light
             + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
 

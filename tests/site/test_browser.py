@@ -2,7 +2,9 @@
 WebDriver, opens the index from disk, follows the link to a program's page,
 and reads an output block as a person sees it. The console must stay free of
 errors and every resource must be a local file; the page must change its
-colours in dark mode and fit a 360-pixel-wide phone screen. Screenshots of
+colours in dark mode and fit a 360-pixel-wide phone screen. axe-core finds
+no violation on any page, light or dark, at desktop or phone width, and the
+keyboard alone reaches, opens and scrolls what a page holds. Screenshots of
 each view are saved.
 
     test_browser.py <site folder> <chromium> <chromedriver> <screenshot folder>
@@ -15,8 +17,14 @@ import tempfile
 import unittest
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.wait import WebDriverWait
+
+import axe_check
 
 SITE = pathlib.Path(sys.argv[1]).resolve()
 CHROMIUM, CHROMEDRIVER = sys.argv[2:4]
@@ -71,8 +79,10 @@ class Browser(unittest.TestCase):
         return addresses
 
     def set_dark(self, dark):
-        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-            "features": [{"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
+        axe_check.set_dark(self.driver, dark)
+
+    def press(self, key):
+        ActionChains(self.driver).send_keys(key).perform()
 
     def background(self):
         return self.driver.execute_script(
@@ -89,7 +99,8 @@ class Browser(unittest.TestCase):
     def test_console_is_clean_and_every_resource_is_local(self):
         for name in ("index", "array_sum"):
             with self.subTest(page=name):
-                self.driver.get_log("performance")  # what came before this page
+                for log in ("performance", "browser"):
+                    self.driver.get_log(log)  # what came before this page
                 page = (SITE / f"{name}.html").as_uri()
                 self.driver.get(page)
                 resources = self.requested(page)
@@ -113,8 +124,7 @@ class Browser(unittest.TestCase):
         self.assertNotEqual(light, dark)
 
     def test_phone_width_never_scrolls_the_page_sideways(self):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        axe_check.set_size(self.driver, axe_check.PHONE)
         try:
             for name in ("index", "grades_raw", "array_sum", "print_11_101"):
                 with self.subTest(page=name):
@@ -124,7 +134,67 @@ class Browser(unittest.TestCase):
                     self.assertLessEqual(widths[0], widths[1])
             self.driver.save_screenshot(str(SHOTS / "print_11_101-phone.png"))
         finally:
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            axe_check.set_size(self.driver, axe_check.DESKTOP)
+
+    def test_axe_finds_no_violation_on_any_page_in_any_view(self):
+        self.driver.get((SITE / "index.html").as_uri())
+        pages = ["index.html"] + [link.get_attribute("href").rsplit("/", 1)[-1] for link in
+                                  self.driver.find_elements(By.CSS_SELECTOR, "main a")]
+        self.assertIn("array_sum.html", pages)
+        for page in pages:
+            self.driver.get((SITE / page).as_uri())
+            # The unusual cases too, as a reader who opens them sees them.
+            self.driver.execute_script(
+                "for (const details of document.querySelectorAll('details')) details.open = true")
+            for view in axe_check.views(self.driver):
+                with self.subTest(page=page, view=view):
+                    found = axe_check.violations(self.driver)
+                    self.assertFalse(found, axe_check.describe(found))
+
+    def test_the_keyboard_reaches_opens_and_scrolls_everything_on_a_page(self):
+        """At phone width, where long lines scroll: Tab from the top of a page
+        to its end, opening the unusual cases with Enter on the way. Every
+        block that scrolls sideways must take the focus and scroll with the
+        arrow key, and whatever has the focus must show it. (This Chromium lets
+        the keyboard reach a scroller of its own accord; axe-core holds the
+        blocks to the tabindex that other browsers need.)"""
+        axe_check.set_size(self.driver, axe_check.PHONE)
+        try:
+            self.driver.get((SITE / "grades_raw.html").as_uri())
+            reached, scrolled, unmarked = [], [], []
+            for _ in range(500):
+                self.press(Keys.TAB)
+                focused = self.driver.switch_to.active_element
+                if focused.tag_name == "body" or focused in reached:
+                    break  # past the last element, out of the page or round again
+                reached.append(focused)
+                if self.driver.execute_script(
+                        "return getComputedStyle(arguments[0]).outlineStyle", focused) == "none":
+                    unmarked.append(focused.get_attribute("outerHTML")[:80])
+                if focused.tag_name == "summary":
+                    self.press(Keys.ENTER)
+                if self.driver.execute_script(
+                        "return arguments[0].scrollWidth > arguments[0].clientWidth", focused):
+                    self.press(Keys.ARROW_RIGHT)
+                    try:  # the browser scrolls smoothly, over a few frames
+                        WebDriverWait(self.driver, 2).until(lambda driver: driver.execute_script(
+                            "return arguments[0].scrollLeft > 0", focused))
+                        scrolled.append(focused)
+                    except TimeoutException:
+                        pass
+            self.driver.save_screenshot(str(SHOTS / "grades_raw-keyboard-phone.png"))
+            scrollable = self.driver.execute_script("""return [...document.querySelectorAll("*")]
+                .filter(e => e.scrollWidth > e.clientWidth && e.getClientRects().length
+                             && ["auto", "scroll"].includes(getComputedStyle(e).overflowX))""")
+        finally:
+            axe_check.set_size(self.driver, axe_check.DESKTOP)
+        # Among them a source listing, and an output of a case that Enter opened.
+        self.assertTrue(self.driver.execute_script(
+            "return arguments[0].some(e => e.matches('.source'))"
+            " && arguments[0].some(e => e.closest('details[open]'))", scrolled))
+        self.assertEqual([e.get_attribute("outerHTML")[:80] for e in scrollable
+                          if e not in scrolled], [])
+        self.assertEqual(unmarked, [])
 
 
 if __name__ == "__main__":

@@ -181,7 +181,7 @@ class Pages(unittest.TestCase):
         page = environment.get_template("output.html.j2").module
         for output in ("\nPo pustej linii\n", "\n\n", "Bez pustej linii\n"):
             with self.subTest(output=output):
-                html = f"<!DOCTYPE html><title>t</title>{page.output(output)}"
+                html = f"<!DOCTYPE html><title>t</title>{page.output(output, 'label')}"
                 pre = next(parse(html.encode("utf-8")).iter(f"{NS}pre"))
                 self.assertEqual(plain(pre), output)
 
