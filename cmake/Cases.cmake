@@ -17,9 +17,12 @@
 # Where one build's platform gives other bytes, the case has a file of that
 # variant beside the common one, <case>.<variant>.out (or .err, .code,
 # .flush), which must differ from the common file and from the other
-# variants' files. Beside the cases, README.md says in one line per case what
-# the case shows and why the program prints what it prints. Any other file in
-# a golden folder stops the configure step, naming it.
+# variants' files. Beside the cases, README.md says what each case shows and
+# why the program prints what it prints: a line per case, "- `<case>`: " and
+# one sentence, in the order a learner should meet the cases, which is the
+# order of the folder's cases everywhere. Any other file in a golden folder,
+# a case without its line and a line without its case stop the configure
+# step, naming the file.
 
 set(CASE_NAME_PATTERN "[a-z0-9]+(-[a-z0-9]+)*")
 set(CASE_KINDS in out err code flush screen)
@@ -36,8 +39,9 @@ get_filename_component(GOLDEN_DIR "${GOLDEN_DIR}" ABSOLUTE)
 
 # read_golden_folder(<folder> <variable>)
 #
-# Sets <variable> to the names of the cases in <GOLDEN_DIR>/<folder>/, sorted,
-# after checking every file there against the rule above.
+# Sets <variable> to the names of the cases in <GOLDEN_DIR>/<folder>/, in the
+# order of its README.md, after checking every file there against the rule
+# above, and keeps each case's sentence for golden_case_sentence.
 function(read_golden_folder folder variable)
     set(dir "${GOLDEN_DIR}/${folder}")
     if(NOT IS_DIRECTORY "${dir}")
@@ -76,11 +80,59 @@ function(read_golden_folder folder variable)
         list(APPEND cases "${case}")
     endforeach()
     list(REMOVE_DUPLICATES cases)
-    list(SORT cases)
     if(NOT cases)
         message(FATAL_ERROR "${dir}/ holds no case (no .out file)")
     endif()
-    set(${variable} "${cases}" PARENT_SCOPE)
+    read_case_sentences("${folder}" "${cases}" ordered)
+    set(${variable} "${ordered}" PARENT_SCOPE)
+endfunction()
+
+# read_case_sentences(<folder> <cases> <variable>)
+#
+# Reads <folder>/README.md: a line "- `<case>`: <sentence>" for each of the
+# cases and nothing else. Sets <variable> to the cases in its order, and the
+# global property GOLDEN_WHY_<folder>/<case> to each sentence. Taken apart
+# with string operations only, since a sentence may hold a semicolon, which
+# would split it in a CMake list.
+function(read_case_sentences folder cases variable)
+    set(readme "${GOLDEN_DIR}/${folder}/README.md")
+    if(NOT EXISTS "${readme}")
+        message(FATAL_ERROR "${readme} is missing: a line per case, \"- `<case>`: \" and a "
+                            "sentence saying what the case shows and why")
+    endif()
+    file(READ "${readme}" text)
+    set(ordered "")
+    set(number 0)
+    while(NOT text STREQUAL "")
+        string(FIND "${text}" "\n" end)
+        if(end EQUAL -1)
+            string(LENGTH "${text}" end)
+        endif()
+        string(SUBSTRING "${text}" 0 ${end} line)
+        math(EXPR next "${end} + 1")
+        string(SUBSTRING "${text}" ${next} -1 text)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^- `(${CASE_NAME_PATTERN})`: ([^\t]+)$")
+            message(FATAL_ERROR "${readme}:${number}: not a line \"- `<case>`: <sentence>\"")
+        endif()
+        set(case "${CMAKE_MATCH_1}")
+        string(LENGTH "${case}: " skip)
+        math(EXPR skip "${skip} + 4")  # "- `" and "`"
+        string(SUBSTRING "${line}" ${skip} -1 sentence)
+        if(NOT case IN_LIST cases)
+            message(FATAL_ERROR "${readme}:${number}: ${case} is no case of this folder")
+        elseif(case IN_LIST ordered)
+            message(FATAL_ERROR "${readme}:${number}: ${case} has a line already")
+        endif()
+        list(APPEND ordered "${case}")
+        set_property(GLOBAL PROPERTY "GOLDEN_WHY_${folder}/${case}" "${sentence}")
+    endwhile()
+    foreach(case IN LISTS cases)
+        if(NOT case IN_LIST ordered)
+            message(FATAL_ERROR "${readme}: the case ${case} has no line")
+        endif()
+    endforeach()
+    set(${variable} "${ordered}" PARENT_SCOPE)
 endfunction()
 
 # check_variant_file(<folder>/<case> <variant> <kind>)

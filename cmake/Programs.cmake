@@ -49,6 +49,9 @@ function(add_program folder)
     # The folder and the sources from the source root, as every reader names
     # them: main.cpp, then the project's headers it includes.
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${folder}/README.md")
+        message(FATAL_ERROR "${folder}/README.md is missing: say there what to notice in ${name}")
+    endif()
     set(sources "${folder}/main.cpp")
     file(STRINGS "${PROJECT_SOURCE_DIR}/${folder}/main.cpp" includes REGEX "^#include \"")
     foreach(include IN LISTS includes)
@@ -116,7 +119,8 @@ endfunction()
 #
 # Sets <prefix>_name and the files of the case that apply on this build,
 # <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
-# none), and <prefix>_address_space (empty where the case runs without limit).
+# none), <prefix>_address_space (empty where the case runs without limit) and
+# <prefix>_why, its sentence.
 function(golden_case program key prefix)
     set(case "${GOLDEN_DIR}/${key}")
     get_filename_component(name "${key}" NAME)
@@ -127,6 +131,8 @@ function(golden_case program key prefix)
     endforeach()
     get_property(space GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${key})
     set(${prefix}_address_space "${space}" PARENT_SCOPE)
+    get_property(why GLOBAL PROPERTY GOLDEN_WHY_${key})
+    set(${prefix}_why "${why}" PARENT_SCOPE)
 endfunction()
 
 # write_manifest()
@@ -142,16 +148,19 @@ endfunction()
 #
 #   program: name, folder, sources, output, executable, sample (its sample
 #            case's id), input, screen (the sample's input and screen),
-#            topic, features
+#            topic, features, notes (what to notice in it), exercises (none
+#            where it has none)
 #   case:    id (<program>.<case>, the suffix of its tests' names), program,
 #            name, folder (its golden folder), key (<folder>/<case>), in, out,
-#            err, code, flush, screen, address_space
+#            err, code, flush, screen, address_space, why (what the case shows)
 #
 # Programs are in the order of their declaration; each program's cases in the
-# order of its golden folders, each folder's cases by name.
+# order of its golden folders, each folder's cases in the order of its
+# README.md.
 function(write_manifest)
-    set(program_fields name folder sources output executable sample input screen topic features)
-    set(case_fields id program name folder key ${CASE_KINDS} address_space)
+    set(program_fields name folder sources output executable sample input screen topic features
+        notes exercises)
+    set(case_fields id program name folder key ${CASE_KINDS} address_space why)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -165,15 +174,21 @@ function(write_manifest)
         get_target_property(keys ${program} GOLDEN_CASES)
         get_target_property(topic ${program} PROGRAM_TOPIC)
         get_target_property(features ${program} PROGRAM_FEATURES)
+        set(notes "${PROJECT_SOURCE_DIR}/${folder}/README.md")
+        set(exercises "${PROJECT_SOURCE_DIR}/${folder}/exercises.md")
+        if(NOT EXISTS "${exercises}")
+            set(exercises "")
+        endif()
         golden_case(${program} ${sample} sample)
         string(APPEND text "program\t${program}\t${folder}\t${sources}\t${output}\t"
                            "$<TARGET_FILE:${program}>\t${program}.${sample_name}\t"
-                           "${sample_in}\t${sample_screen}\t${topic}\t${features}\n")
+                           "${sample_in}\t${sample_screen}\t${topic}\t${features}\t${notes}\t"
+                           "${exercises}\n")
         foreach(key IN LISTS keys)
             golden_case(${program} ${key} case)
             get_filename_component(golden_folder "${key}" DIRECTORY)
             set(line "case\t${program}.${case_name}\t${program}\t${case_name}\t${golden_folder}\t${key}")
-            foreach(field IN LISTS CASE_KINDS ITEMS address_space)
+            foreach(field IN LISTS CASE_KINDS ITEMS address_space why)
                 string(APPEND line "\t${case_${field}}")
             endforeach()
             string(APPEND text "${line}\n")

@@ -5,6 +5,7 @@
 #
 #   cmake -DFOLDER=<folder> -DCASES=<case,...> -P check_rule.cmake
 #   cmake -DFOLDER=<folder> -DREFUSES=<file> -P check_rule.cmake
+cmake_minimum_required(VERSION 3.25)  # the policies of the build, IN_LIST among them
 if(READ)
     # The inner run: what the configure step does with the folder.
     set(GOLDEN_DIR "${CMAKE_CURRENT_LIST_DIR}")

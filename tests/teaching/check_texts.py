@@ -7,9 +7,8 @@ leave nothing out.
   heading, and at least one link to a case's expected output. Every link
   into tests/golden/ there must lead to the .out file of one of that
   program's cases.
-- Every golden folder that the manifest's cases come from has README.md, one
-  line per case and nothing else: "- `<case>`: <sentence>." Each of the
-  folder's cases has exactly one line, and every line names one of them.
+  (Each case's own sentence is part of the rule of what a case is: the
+  configure step checks it, and the manifest carries it.)
 - site/glossary.tsv has the header "term<TAB>polish<TAB>explanation" and
   then rows of three non-empty fields, each term once.
 
@@ -20,14 +19,11 @@ import re
 import sys
 
 LINK = re.compile(r"\]\(([^)\s]+)\)")
-CASE_LINE = re.compile(r"- `([a-z0-9]+(?:-[a-z0-9]+)*)`: (\S.*\.)")
 
 
 def check_notes(program, cases, root):
     folder = root / program.folder
-    readme = folder / "README.md"
-    if not readme.is_file():
-        return [f"{program.name}: {readme} is missing: say what to notice in the program"]
+    readme = program.notes
     text = readme.read_text(encoding="utf-8")
     problems = []
     if any(line.startswith("#") for line in text.splitlines()):
@@ -47,26 +43,6 @@ def check_notes(program, cases, root):
                             f"output of {program.name}")
     if not named and not problems:
         problems.append(f"{readme}: names no case; link to the case that shows a point")
-    return problems
-
-
-def check_reasons(golden, names):
-    readme = golden / "README.md"
-    if not readme.is_file():
-        return [f"{readme} is missing: one line per case saying what it shows and why"]
-    problems = []
-    seen = []
-    for number, line in enumerate(readme.read_text(encoding="utf-8").splitlines(), start=1):
-        match = CASE_LINE.fullmatch(line)
-        if not match:
-            problems.append(f"{readme}:{number}: not a line '- `<case>`: <sentence>.'")
-        elif match.group(1) not in names:
-            problems.append(f"{readme}:{number}: {match.group(1)} is no case of this folder")
-        elif match.group(1) in seen:
-            problems.append(f"{readme}:{number}: {match.group(1)} has a line already")
-        else:
-            seen.append(match.group(1))
-    problems += [f"{readme}: the case {name} has no line" for name in sorted(names - set(seen))]
     return problems
 
 
@@ -98,14 +74,8 @@ def main(arguments):
 
     built = manifest.load(arguments[1])
     problems = []
-    folders = {}
     for program in built.programs:
-        cases = built.cases_of(program.name)
-        problems += check_notes(program, cases, root)
-        for case in cases:
-            folders.setdefault(case.out.parent, set()).add(case.name)
-    for golden, names in sorted(folders.items()):
-        problems += check_reasons(golden, names)
+        problems += check_notes(program, built.cases_of(program.name), root)
     problems += check_glossary(root / "site" / "glossary.tsv")
     if problems:
         print("\n".join(problems), file=sys.stderr)
