@@ -42,6 +42,11 @@ set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 # that takes too long itself, with what the program wrote so far.
 set(GOLDEN_TIMEOUT_golden 30)
 set(GOLDEN_TIMEOUT_valgrind 120)
+set(GOLDEN_TIMEOUT_wasm 30)
+
+# The expected files a WebAssembly run takes before the common ones: its own
+# (<case>.wasm.out and so on), then libc++'s, the library em++ builds with.
+set(WASM_VARIANTS wasm libc++)
 
 # add_golden_cases(<folder> PROGRAMS <program>... [ADDRESS_SPACE <bytes>])
 #
@@ -54,7 +59,11 @@ set(GOLDEN_TIMEOUT_valgrind 120)
 # valgrind. With ADDRESS_SPACE the program runs with its address space limited
 # to that many bytes, so that it runs out of memory; such cases need prlimit
 # and do not run under valgrind, where the program would meet valgrind's
-# allocator instead of its own. A case file without its .out, or a folder
+# allocator instead of its own. With BUILD_WASM, wasm.<program>.<case> runs
+# the program's WebAssembly build under node (see cmake/Wasm.cmake), taking
+# the expected files of the variants in WASM_VARIANTS first; a case with
+# ADDRESS_SPACE runs there without a limit, as no WebAssembly heap can grant
+# what those cases ask for. A case file without its .out, or a folder
 # without cases, stops the configure step. The folder counts as claimed (see
 # check_golden_folders).
 function(add_golden_cases folder)
@@ -64,7 +73,7 @@ function(add_golden_cases folder)
     set(cases "")
     foreach(file IN LISTS files)
         get_filename_component(name "${file}" NAME)
-        if(name MATCHES "^([^.]+)\\.(libc\\+\\+)\\.(out|err|code|flush)$")
+        if(name MATCHES "^([^.]+)\\.(libc\\+\\+|wasm)\\.(out|err|code|flush)$")
             check_library_file("${dir}/${CMAKE_MATCH_1}" ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
             continue()
         endif()
@@ -91,20 +100,29 @@ function(add_golden_cases folder)
     elseif(VALGRIND)
         list(APPEND kinds valgrind)
     endif()
+    if(BUILD_WASM)
+        list(APPEND kinds wasm)
+    endif()
 
     foreach(program IN LISTS arg_PROGRAMS)
         set_property(TARGET ${program} APPEND PROPERTY GOLDEN_FOLDERS "${dir}")
         foreach(kind IN LISTS kinds)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
-            set(wrapper "")
+            set(executable $<TARGET_FILE:${program}>)
+            set(wrapper ${limit} "-DVARIANTS=${STANDARD_LIBRARY}")
             if(kind STREQUAL "valgrind")
-                set(wrapper -DVALGRIND=${VALGRIND})
+                list(APPEND wrapper -DVALGRIND=${VALGRIND})
+            elseif(kind STREQUAL "wasm")
+                get_target_property(executable ${program} WASM_SCRIPT)
+                # Lists, passed whole: each ; escaped.
+                string(REPLACE ";" "\\;" launcher "${WASM_LAUNCHER}")
+                string(REPLACE ";" "\\;" variants "${WASM_VARIANTS}")
+                set(wrapper "-DLAUNCHER=${launcher}" "-DVARIANTS=${variants}")
             endif()
             foreach(case IN LISTS cases)
                 add_test(NAME ${kind}.${program}.${case}
-                         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
-                                 "-DCASE=${dir}/${case}" -DTIMEOUT=${timeout} ${wrapper} ${limit}
-                                 "-DLIBRARY=${STANDARD_LIBRARY}"
+                         COMMAND ${CMAKE_COMMAND} -DPROGRAM=${executable}
+                                 "-DCASE=${dir}/${case}" -DTIMEOUT=${timeout} ${wrapper}
                                  "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${kind}/${program}/${case}"
                                  -P ${TESTS_DIR}/run_case.cmake)
                 math(EXPR ctest_timeout "${timeout} + 10")
@@ -121,7 +139,9 @@ endfunction()
 # where it differs from the common file, which is libstdc++'s: the runner and
 # the flush tests take it instead on a build with that library. It must
 # belong to a case, and must differ from the common file (an absent .err is
-# empty, an absent .code is 0), or it says nothing.
+# empty, an absent .code is 0), or it says nothing. <library> wasm is the
+# WebAssembly build, which takes libc++'s file first: its own must differ
+# from that one where there is one.
 function(check_library_file case library kind)
     if(NOT EXISTS "${case}.out")
         message(FATAL_ERROR "${case}.${library}.${kind} belongs to no case: ${case}.out is missing")
@@ -132,6 +152,9 @@ function(check_library_file case library kind)
     endif()
     if(EXISTS "${case}.${kind}")
         file(READ "${case}.${kind}" common)
+    endif()
+    if(library STREQUAL "wasm" AND EXISTS "${case}.libc++.${kind}")
+        file(READ "${case}.libc++.${kind}" common)  # what the wasm file replaces
     endif()
     file(READ "${case}.${library}.${kind}" specific)
     if(kind STREQUAL "code")

@@ -3,8 +3,8 @@
 #
 #   cmake -DPROGRAM=<executable> -DCASE=<folder>/<case> -DACTUAL=<prefix>
 #         -DTIMEOUT=<seconds> [-DVALGRIND=<valgrind>]
-#         [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>] [-DLIBRARY=<library>]
-#         -P run_case.cmake
+#         [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>] [-DVARIANTS=<variant>...]
+#         [-DLAUNCHER=<command>...] -P run_case.cmake
 #
 # The program reads CASE.in, or nothing when there is none. Its standard output
 # must equal CASE.out, its standard error CASE.err (empty when there is none),
@@ -12,16 +12,21 @@
 # ACTUAL.out and ACTUAL.err. A program still running after TIMEOUT seconds
 # fails the case. VALGRIND runs the program under valgrind;
 # ADDRESS_SPACE limits the program's address space to that many bytes.
-# With LIBRARY (libc++), CASE.<LIBRARY>.out, .err and .code, where they exist,
-# are what the program must do instead: that standard library reads or prints
-# differently from the one the common files are for.
+# LAUNCHER runs the program (a WebAssembly build's script, under node).
+# With VARIANTS (libc++, or wasm then libc++), CASE.<variant>.out, .err and
+# .code, the first variant's that exists of each, are what the program must do
+# instead: that standard library or platform reads or prints differently from
+# the one the common files are for.
 
-# The expected file of one kind: the library's own where it has one.
+# The expected file of one kind: the first variant's own that exists.
 function(expected_file kind variable)
     set(file "${CASE}.${kind}")
-    if(LIBRARY AND EXISTS "${CASE}.${LIBRARY}.${kind}")
-        set(file "${CASE}.${LIBRARY}.${kind}")
-    endif()
+    foreach(variant IN LISTS VARIANTS)
+        if(EXISTS "${CASE}.${variant}.${kind}")
+            set(file "${CASE}.${variant}.${kind}")
+            break()
+        endif()
+    endforeach()
     set(${variable} "${file}" PARENT_SCOPE)
 endfunction()
 expected_file(out expected_out)
@@ -44,7 +49,7 @@ else()
     file(WRITE "${expected_err}" "")
 endif()
 
-set(command "${PROGRAM}")
+set(command ${LAUNCHER} "${PROGRAM}")
 if(VALGRIND)
     # Any error, and any block still allocated at exit, fails with status 99.
     # valgrind.supp names the blocks a standard library keeps past exit.
