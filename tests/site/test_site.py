@@ -1,7 +1,9 @@
 """The catalogue as a strict HTML parser reads it: every page valid, every
 golden case on its program's page byte for byte with its marks where the
 .flush file and the text put them, every internal link resolving, nothing
-loaded from another host, every page small.
+loaded from another host, every page small, and each program's run panel
+hidden until its script shows it, with the program's WebAssembly build beside
+the page, within its size.
 
     test_site.py <site folder> <build folder> <source root>
 """
@@ -170,7 +172,9 @@ class Pages(unittest.TestCase):
                     with self.subTest(page=page, resource=loads):
                         self.assertFalse(urllib.parse.urlparse(loads).scheme)
                         self.assertFalse(loads.startswith("//"))
-            self.assertEqual(list(tree.iter(f"{NS}script")), [], page)
+            # The run panel's script is the only one, and only on a program's page.
+            scripts = [script.get("src") for script in tree.iter(f"{NS}script")]
+            self.assertEqual(scripts, [] if page == "index.html" else ["run/panel.js"], page)
         css = text(SITE / "style.css")
         self.assertNotRegex(css, r"url\(|@import")
 
@@ -183,6 +187,28 @@ class Pages(unittest.TestCase):
                 self.assertLessEqual((SITE / page).stat().st_size + css, 100_000)
                 self.assertIsNotNone(next(tree.iter(f"{NS}main"), None))
                 self.assertIsNotNone(next(tree.iter(f"{NS}nav"), None))
+
+    def test_run_panel_is_hidden_until_its_script_shows_it_and_loads_its_program_later(self):
+        for name, _, _ in programs():
+            with self.subTest(program=name):
+                panels = [section for section in self.trees[f"{name}.html"].iter(f"{NS}section")
+                          if "run-panel" in section.get("class", "").split()]
+                self.assertEqual(len(panels), 1)
+                # Without JavaScript the page shows what it showed before.
+                self.assertIsNotNone(panels[0].get("hidden"))
+                # The program's own script is named, not loaded, by the page.
+                self.assertEqual(panels[0].get("data-script"), f"run/{name}.js")
+                self.assertTrue((SITE / "run" / f"{name}.js").is_file())
+                self.assertNotIn(f"run/{name}.js", text(SITE / f"{name}.html").replace(
+                    f'data-script="run/{name}.js"', ""))
+
+    def test_program_scripts_stay_small(self):
+        scripts = sorted((SITE / "run").glob("*.js"))
+        self.assertEqual({script.stem for script in scripts},
+                         {name for name, _, _ in programs()} | {"panel"})
+        for script in scripts:
+            with self.subTest(script=script.name):
+                self.assertLessEqual(script.stat().st_size, 400_000)
 
 
 if __name__ == "__main__":
