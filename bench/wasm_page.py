@@ -3,7 +3,7 @@ and for the sample input of each input program (and the run of the others),
 the time from pressing run to the full screen in headless Chromium, against
 the native program run with the same input from a pipe. Prints Markdown.
 
-    /usr/bin/python3 bench/wasm_page.py <site folder> <native build folder> [rounds]
+    /usr/bin/python3 bench/wasm_page.py <site folder> <native programs folder> [rounds]
 
 The page's time is taken inside the page (performance.now() from the click
 to the exit status), with the script already loaded by a first run; every
