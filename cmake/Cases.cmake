@@ -29,7 +29,7 @@ set(CASE_KINDS in out err code flush screen)
 set(CASE_VARIANT_KINDS out err code flush)
 # The platforms whose differences are recorded, and on each build the ones
 # that apply, the most particular first (set in the top CMakeLists.txt).
-set(CASE_VARIANTS "libc++")
+set(CASE_VARIANTS "libc++" wasm)
 
 # Where the golden folders are.
 if(NOT GOLDEN_DIR)
@@ -173,13 +173,13 @@ function(case_file_text file kind variable)
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# case_file(<folder>/<case> <kind> <variable>)
+# case_file(<folder>/<case> <kind> <variable> [<variant>...])
 #
-# Sets <variable> to the file of that kind that applies on this build: the
-# first variant's own file of GOLDEN_VARIANTS that exists, else the common
-# file; empty where the case has none.
+# Sets <variable> to the file of that kind that applies: the first of the
+# variants' own files that exists, else the common file; empty where the case
+# has none.
 function(case_file case kind variable)
-    foreach(variant IN LISTS GOLDEN_VARIANTS)
+    foreach(variant IN LISTS ARGN)
         if(EXISTS "${case}.${variant}.${kind}")
             set(${variable} "${case}.${variant}.${kind}" PARENT_SCOPE)
             return()

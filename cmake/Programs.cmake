@@ -115,18 +115,23 @@ function(check_golden_folders)
     endforeach()
 endfunction()
 
-# golden_case(<program> <folder>/<case> <prefix>)
+# golden_case(<program> <folder>/<case> <prefix> [VARIANTS <variant>...])
 #
-# Sets <prefix>_name and the files of the case that apply on this build,
+# Sets <prefix>_name and the files of the case that apply on this build (or
+# with the VARIANTS given, the most particular first),
 # <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
 # none), <prefix>_address_space (empty where the case runs without limit) and
 # <prefix>_why, its sentence.
 function(golden_case program key prefix)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "VARIANTS")
+    if(NOT DEFINED arg_VARIANTS)
+        set(arg_VARIANTS ${GOLDEN_VARIANTS})
+    endif()
     set(case "${GOLDEN_DIR}/${key}")
     get_filename_component(name "${key}" NAME)
     set(${prefix}_name "${name}" PARENT_SCOPE)
     foreach(kind IN LISTS CASE_KINDS)
-        case_file("${case}" ${kind} file)
+        case_file("${case}" ${kind} file ${arg_VARIANTS})
         set(${prefix}_${kind} "${file}" PARENT_SCOPE)
     endforeach()
     get_property(space GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${key})
@@ -149,7 +154,8 @@ endfunction()
 #   program: name, folder, sources, output, executable, sample (its sample
 #            case's id), input, screen (the sample's input and screen),
 #            topic, features, notes (what to notice in it), exercises (none
-#            where it has none)
+#            where it has none), wasm (its WebAssembly build's script, none
+#            without BUILD_WASM)
 #   case:    id (<program>.<case>, the suffix of its tests' names), program,
 #            name, folder (its golden folder), key (<folder>/<case>), in, out,
 #            err, code, flush, screen, address_space, why (what the case shows)
@@ -159,7 +165,7 @@ endfunction()
 # README.md.
 function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
-        notes exercises)
+        notes exercises wasm)
     set(case_fields id program name folder key ${CASE_KINDS} address_space why)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
@@ -179,11 +185,15 @@ function(write_manifest)
         if(NOT EXISTS "${exercises}")
             set(exercises "")
         endif()
+        get_target_property(wasm ${program} WASM_SCRIPT)
+        if(NOT wasm)
+            set(wasm "")
+        endif()
         golden_case(${program} ${sample} sample)
         string(APPEND text "program\t${program}\t${folder}\t${sources}\t${output}\t"
                            "$<TARGET_FILE:${program}>\t${program}.${sample_name}\t"
                            "${sample_in}\t${sample_screen}\t${topic}\t${features}\t${notes}\t"
-                           "${exercises}\n")
+                           "${exercises}\t${wasm}\n")
         foreach(key IN LISTS keys)
             golden_case(${program} ${key} case)
             get_filename_component(golden_folder "${key}" DIRECTORY)

@@ -41,6 +41,7 @@ set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 # that takes too long itself, with what the program wrote so far.
 set(GOLDEN_TIMEOUT_golden 30)
 set(GOLDEN_TIMEOUT_valgrind 120)
+set(GOLDEN_TIMEOUT_wasm 30)
 
 # add_golden_tests(<program>)
 #
@@ -54,7 +55,11 @@ set(GOLDEN_TIMEOUT_valgrind 120)
 # prlimit (where it is missing, add_missing_tool_test stands in) and does not
 # run under valgrind, where the program would meet valgrind's allocator
 # instead of its own; on sanitizer builds, whose shadow memory the limit
-# breaks, it is registered as not run, saying so.
+# breaks, it is registered as not run, saying so. With BUILD_WASM,
+# wasm.<program>.<case> runs the program's WebAssembly build under node (see
+# cmake/Wasm.cmake) with the files that apply there (WASM_VARIANTS), and
+# without an address-space limit: no WebAssembly heap can grant what those
+# cases ask for.
 function(add_golden_tests program)
     get_target_property(keys ${program} GOLDEN_CASES)
     foreach(key IN LISTS keys)
@@ -63,30 +68,43 @@ function(add_golden_tests program)
         set(kinds golden)
         set(limit "")
         if(case_address_space)
+            set(kinds "")
             if(SANITIZERS)
                 add_test(NAME golden.${test} COMMAND ${CMAKE_COMMAND} -E echo
                          "Not run: the address-space limit of this case breaks the sanitizers' "
                          "shadow memory. It runs on the builds without sanitizers.")
                 set_tests_properties(golden.${test} PROPERTIES LABELS golden
                                      SKIP_REGULAR_EXPRESSION "Not run")
-                continue()
-            elseif(NOT PRLIMIT)
-                continue()
+            elseif(PRLIMIT)
+                set(kinds golden)
+                set(limit -DPRLIMIT=${PRLIMIT} -DADDRESS_SPACE=${case_address_space})
             endif()
-            set(limit -DPRLIMIT=${PRLIMIT} -DADDRESS_SPACE=${case_address_space})
         elseif(VALGRIND)
             list(APPEND kinds valgrind)
         endif()
+        if(BUILD_WASM)
+            list(APPEND kinds wasm)
+        endif()
         foreach(kind IN LISTS kinds)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
-            set(wrapper "")
+            set(executable $<TARGET_FILE:${program}>)
+            set(files "-DIN=${case_in}" "-DOUT=${case_out}" "-DERR=${case_err}"
+                      "-DCODE=${case_code}")
+            set(wrapper ${limit})
             if(kind STREQUAL "valgrind")
                 set(wrapper -DVALGRIND=${VALGRIND})
+            elseif(kind STREQUAL "wasm")
+                get_target_property(executable ${program} WASM_SCRIPT)
+                golden_case(${program} ${key} wasm VARIANTS ${WASM_VARIANTS})
+                set(files "-DIN=${wasm_in}" "-DOUT=${wasm_out}" "-DERR=${wasm_err}"
+                          "-DCODE=${wasm_code}")
+                # A list, passed whole: each ; escaped.
+                string(REPLACE ";" "\\;" launcher "${WASM_LAUNCHER}")
+                set(wrapper "-DLAUNCHER=${launcher}")
             endif()
             add_test(NAME ${kind}.${test}
-                     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
-                             "-DIN=${case_in}" "-DOUT=${case_out}" "-DERR=${case_err}"
-                             "-DCODE=${case_code}" -DTIMEOUT=${timeout} ${wrapper} ${limit}
+                     COMMAND ${CMAKE_COMMAND} -DPROGRAM=${executable} ${files}
+                             -DTIMEOUT=${timeout} ${wrapper}
                              "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/${kind}/${test}"
                              -P ${TESTS_DIR}/run_case.cmake)
             math(EXPR ctest_timeout "${timeout} + 10")

@@ -261,6 +261,11 @@ def main():
     for program in programs:
         (out / f"{program.name}.html").write_text(
             page.render(program=program, reasons=FLUSH_REASONS), encoding="utf-8")
+    # The run panels: their script, and each program's WebAssembly build.
+    (out / "run").mkdir()
+    shutil.copy(here / "run" / "panel.js", out / "run")
+    for listed in built.programs:
+        shutil.copy(listed.wasm, out / "run" / f"{listed.name}.js")
     (out / "index.html").write_text(
         environment.get_template("index.html.j2").render(groups=groups, count=len(programs)),
         encoding="utf-8")

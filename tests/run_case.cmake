@@ -4,7 +4,7 @@
 #   cmake -DPROGRAM=<executable> -DIN=<file> -DOUT=<file> -DERR=<file>
 #         -DCODE=<file> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
 #         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
-#         -P run_case.cmake
+#         [-DLAUNCHER=<command>...] -P run_case.cmake
 #
 # The files are the case's, as the build chose them (cmake/Cases.cmake); IN,
 # ERR and CODE may be empty. The program reads IN, or nothing when there is
@@ -13,7 +13,7 @@
 # none). What it wrote is kept in ACTUAL.out and ACTUAL.err. A program still
 # running after TIMEOUT seconds fails the case. VALGRIND runs the program under
 # valgrind; ADDRESS_SPACE limits the program's address space to that many
-# bytes.
+# bytes; LAUNCHER runs the program (a WebAssembly build's script, under node).
 set(input /dev/null)
 if(IN)
     set(input "${IN}")
@@ -31,7 +31,7 @@ else()
     file(WRITE "${expected_err}" "")
 endif()
 
-set(command "${PROGRAM}")
+set(command ${LAUNCHER} "${PROGRAM}")
 if(VALGRIND)
     # Any error, and any block still allocated at exit, fails with status 99.
     # valgrind.supp names the blocks a standard library keeps past exit.

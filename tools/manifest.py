@@ -16,8 +16,8 @@ all other paths are absolute.
 import pathlib
 from types import SimpleNamespace
 
-PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "in", "out",
-         "err", "code", "flush"}
+PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "wasm",
+         "in", "out", "err", "code", "flush"}
 LISTS = {"sources", "features"}
 NUMBERS = {"address_space"}
 # Fields whose names Python cannot take as attributes.

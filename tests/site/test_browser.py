@@ -7,11 +7,22 @@ no violation on any page, light or dark, at desktop or phone width, and the
 keyboard alone reaches, opens and scrolls what a page holds. Screenshots of
 each view are saved.
 
+The run panels run each program's WebAssembly build in its page: every golden
+case typed at the prompts gives the case's expected bytes (the WebAssembly
+build's own files first, then libc++'s, the library it is built with), an
+input program's sample dialogue, driven by the keyboard alone, shows its
+sample.screen, and the screen only ever grows as answers are typed.
+
     test_browser.py <site folder> <chromium> <chromedriver> <screenshot folder>
-                    <source root>
+                    <source root> <build folder> <ctest>
+
+What each case must give comes from CTest's own list: the files that its
+golden test compares, and on the WebAssembly build, those its wasm test
+compares.
 """
 import json
 import pathlib
+import re
 import sys
 import tempfile
 import unittest
@@ -25,19 +36,65 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.wait import WebDriverWait
 
 import axe_check
+import golden_tests
 
 SITE = pathlib.Path(sys.argv[1]).resolve()
 CHROMIUM, CHROMEDRIVER = sys.argv[2:4]
 SHOTS = pathlib.Path(sys.argv[4])
-GOLDEN = pathlib.Path(sys.argv[5]) / "tests" / "golden"
-GOLDEN_SAMPLE = "grades/sample"
+ROOT, BUILD = pathlib.Path(sys.argv[5]), pathlib.Path(sys.argv[6])
+CTEST = sys.argv[7]
+sys.path.insert(0, str(ROOT / "tools"))
+import manifest  # noqa: E402  (the build's manifest reader)
+
+GOLDEN_SAMPLE = "golden.grades_raw.sample"
 
 
-def golden(key):
-    return (GOLDEN / f"{key}.out").read_bytes().decode("utf-8")
+# Drives a page's run panel through a dialogue: presses run, then while the
+# program waits, types the next line (a last line without a line feed is
+# sent with "End input", as Ctrl+D sends it at a terminal), and closes the
+# input once the lines are all typed. Returns the screen by kind and the exit
+# status. Clicks and sets the field's value: the keyboard is tested apart.
+DIALOGUE = r"""
+const [lines, done] = [arguments[0], arguments[arguments.length - 1]];
+const panel = document.querySelector('.run-panel');
+const form = panel.querySelector('.run-answer');
+const field = form.querySelector('input');
+const status = panel.querySelector('.run-status');
+const screen = panel.querySelector('.run-screen');
+const started = performance.now();
+let next = 0;
+let typing = false;
+panel.querySelector('.run-start').click();
+function text(kind) {
+  return Array.from(screen.querySelectorAll('.run-' + kind), (e) => e.textContent).join('');
+}
+(function step() {
+  if (status.dataset.status !== undefined) {
+    done({out: text('out'), err: text('err'), echo: text('echo'), screen: screen.textContent,
+          status: Number(status.dataset.status), ms: performance.now() - started});
+    return;
+  }
+  if (!form.hidden && document.activeElement === field && !typing) {
+    typing = true;
+    const line = next < lines.length ? lines[next++] : null;
+    if (line !== null && line.endsWith('\n')) {
+      field.value = line.slice(0, -1);
+      form.requestSubmit();
+    } else {
+      field.value = line === null ? '' : line;
+      panel.querySelector('.run-end').click();
+    }
+    setTimeout(() => { typing = false; step(); }, 0);
+    return;
+  }
+  setTimeout(step, 1);
+})();
+"""
 
 
-class Browser(unittest.TestCase):
+class Chromium(unittest.TestCase):
+    """Headless Chromium for a class of tests, with what they share."""
+
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.TemporaryDirectory()
@@ -55,6 +112,9 @@ class Browser(unittest.TestCase):
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         SHOTS.mkdir(parents=True, exist_ok=True)
+        cls.built = manifest.load(BUILD / "manifest.tsv")
+        cls.golden = golden_tests.listed(CTEST, BUILD, "golden")
+        cls.wasm = golden_tests.listed(CTEST, BUILD, "wasm")
 
     @classmethod
     def tearDownClass(cls):
@@ -88,11 +148,14 @@ class Browser(unittest.TestCase):
         return self.driver.execute_script(
             "return getComputedStyle(document.body).backgroundColor")
 
+
+
+class Browser(Chromium):
     def test_output_block_reads_as_the_golden_bytes(self):
         self.open_program_from_index("grades_raw")
-        block = self.driver.find_element(By.CSS_SELECTOR, f'pre[data-case="{GOLDEN_SAMPLE}"]')
+        block = self.driver.find_element(By.CSS_SELECTOR, f'pre[data-test="{GOLDEN_SAMPLE}"]')
         self.assertEqual(self.driver.execute_script("return arguments[0].innerText", block),
-                         golden(GOLDEN_SAMPLE))
+                         golden_tests.read(self.golden[GOLDEN_SAMPLE], "OUT"))
         self.driver.execute_script("arguments[0].scrollIntoView()", block)
         self.driver.save_screenshot(str(SHOTS / "grades_raw-light.png"))
 
@@ -195,6 +258,140 @@ class Browser(unittest.TestCase):
         self.assertEqual([e.get_attribute("outerHTML")[:80] for e in scrollable
                           if e not in scrolled], [])
         self.assertEqual(unmarked, [])
+
+
+class RunPanel(Chromium):
+    """The run panels: each program run in its page."""
+
+    def program_pages(self):
+        self.driver.get((SITE / "index.html").as_uri())
+        return [a.get_attribute("href").rsplit("/", 1)[1][:-len(".html")]
+                for a in self.driver.find_elements(By.CSS_SELECTOR, "main a[href$='.html']")]
+
+    def wasm_tests(self):
+        """What the WebAssembly build must give in each golden case the open
+        page shows: the files that the case's wasm test compares."""
+        return [self.wasm[pre.get_attribute("data-test").replace("golden.", "wasm.", 1)]
+                for pre in self.driver.find_elements(By.CSS_SELECTOR, "pre[data-test]")]
+
+    def dialogue(self, lines):
+        self.driver.set_script_timeout(60)
+        return self.driver.execute_async_script(DIALOGUE, lines)
+
+    def screen(self):
+        return self.driver.execute_script(
+            "return document.querySelector('.run-screen').textContent")
+
+    def wait_for_prompt_or_end(self):
+        WebDriverWait(self.driver, 20).until(lambda driver: driver.execute_script(
+            "const p = document.querySelector('.run-panel');"
+            "return !p.querySelector('.run-answer').hidden"
+            " || p.querySelector('.run-status').dataset.status !== undefined"))
+
+    def test_every_golden_case_typed_at_the_prompts_gives_its_bytes(self):
+        for name in self.program_pages():
+            self.driver.get((SITE / f"{name}.html").as_uri())
+            for case in self.wasm_tests():
+                with self.subTest(program=name, case=case["OUT"]):
+                    lines = golden_tests.read(case, "IN").splitlines(keepends=True)
+                    run = self.dialogue(lines)
+                    self.assertEqual(run["out"], golden_tests.read(case, "OUT"))
+                    self.assertEqual(run["err"], golden_tests.read(case, "ERR"))
+                    self.assertEqual(run["status"], golden_tests.read(case, "CODE"))
+                    # Every line echoed is a line of the input, in order.
+                    self.assertTrue("".join(lines).startswith(run["echo"]), run["echo"])
+        self.assertEqual(self.driver.get_log("browser"), [])
+
+    def test_sample_dialogue_by_keyboard_shows_the_sample_screen(self):
+        for name in ("grades_raw", "grades_owned", "array_sum"):
+            with self.subTest(program=name):
+                self.driver.get((SITE / f"{name}.html").as_uri())
+                program = self.built.program(name)
+                screen = program.screen.read_bytes().decode("utf-8")
+                lines = program.input.read_bytes().decode("utf-8").splitlines()
+                # Tab from the top of the page to the run button.
+                body = self.driver.find_element(By.TAG_NAME, "body")
+                self.driver.execute_script("document.activeElement.blur()")
+                for _ in range(200):
+                    body.send_keys(Keys.TAB) if _ == 0 else \
+                        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+                    if "run-start" in (self.driver.switch_to.active_element
+                                       .get_attribute("class") or ""):
+                        break
+                else:
+                    self.fail("Tab never reaches the run button")
+                self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                screens = []
+                for number, line in enumerate(lines):
+                    self.wait_for_prompt_or_end()
+                    field = self.driver.switch_to.active_element
+                    self.assertEqual(field.tag_name, "input", "the field has the focus")
+                    # The field is named by the prompt it answers, the last
+                    # line on the screen that is not blank.
+                    prompt = self.screen().strip().rsplit("\n", 1)[-1].strip()
+                    self.assertEqual(self.driver.execute_script(
+                        "return arguments[0].labels[0].textContent", field), prompt)
+                    screens.append(self.screen())
+                    if name == "grades_raw" and number == 2:
+                        self.shoot_both("grades_raw-run-mid-dialogue")
+                    field.send_keys(line + Keys.ENTER)
+                self.wait_for_prompt_or_end()
+                screens.append(self.screen())
+                self.assertEqual(screens[-1], screen)
+                # Each answer only adds to the screen: a run that did not
+                # repeat the one before it would change what is shown.
+                for before, after in zip(screens, screens[1:]):
+                    self.assertTrue(after.startswith(before) and after != before)
+                status = self.driver.switch_to.active_element
+                self.assertIn("run-status", status.get_attribute("class"))
+                self.assertEqual(status.get_attribute("data-status"), "0")
+                self.assertEqual(self.driver.get_log("browser"), [])
+
+    def shoot_both(self, name):
+        self.driver.execute_script(
+            "document.querySelector('.run-panel').scrollIntoView()")
+        self.driver.save_screenshot(str(SHOTS / f"{name}-light.png"))
+        self.set_dark(True)
+        try:
+            self.driver.save_screenshot(str(SHOTS / f"{name}-dark.png"))
+        finally:
+            self.set_dark(False)
+
+    def test_refused_count_shows_on_standard_error_with_status_1(self):
+        for name, test in (("array_sum", "wasm.array_sum.size-negative"),
+                           ("grades_raw", "wasm.grades_raw.count-negative")):
+            with self.subTest(program=name):
+                self.driver.get((SITE / f"{name}.html").as_uri())
+                run = self.dialogue(["-5\n"])
+                self.assertEqual(run["err"], golden_tests.read(self.wasm[test], "ERR"))
+                self.assertRegex(run["err"], r"ujemn")
+                self.assertEqual(run["status"], 1)
+                shown = self.driver.find_element(By.CSS_SELECTOR, ".run-status").text
+                self.assertEqual(shown, "Exit status: 1.")
+
+    def test_other_input_gives_the_bytes_of_the_cases_that_share_it(self):
+        # Polish letters, an empty line and a negative number, in one run:
+        # an empty line is skipped by >>, and a letter fails the stream.
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        run = self.dialogue(["2\n", "\n", "-3\n", "żółć\n"])
+        self.assertEqual(run["echo"], "2\n\n-3\nżółć\n")
+        self.assertRegex(run["out"], r"^Ile chcesz podać ocen: \n(Podaj ocenę numer \d )+")
+        self.assertIn("=== Oceny ===\n-3 0 \n", run["out"])
+        self.assertEqual(run["status"], 0)
+
+    def test_runs_load_only_local_files_and_the_sample_is_quick(self):
+        self.driver.get_log("performance")
+        page = (SITE / "array_sum.html").as_uri()
+        self.driver.get(page)
+        run = self.dialogue(["3\n", "1\n", "2\n", "3\n"])
+        resources = self.requested(page)
+        self.assertIn((SITE / "run" / "array_sum.js").as_uri(), resources)
+        self.assertIn((SITE / "run" / "panel.js").as_uri(), resources)
+        for resource in resources:
+            self.assertTrue(re.match(r"file://|data:", resource), resource)
+        self.assertEqual(self.driver.get_log("browser"), [])
+        # A generous bound: a test on a busy machine is no benchmark.
+        self.assertLess(run["ms"], 2000)
 
 
 if __name__ == "__main__":

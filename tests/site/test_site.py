@@ -3,7 +3,9 @@ tests really run: CTest's own list of golden tests (each page shows a block for
 each of its program's tests, byte for byte the file the test compares, and no
 other), the flush causes that the flush tests prove, and a compile and run of
 the source that each Compiler Explorer link carries. Every internal link
-resolves, nothing is loaded from another host, every page is small.
+resolves, nothing is loaded from another host, every page is small, and each
+program's run panel is hidden until its script shows it, with the program's
+WebAssembly build beside the page, within its size.
 
     test_site.py <site folder> <build folder> <source root> <ctest> <c++ compiler>
 """
@@ -20,6 +22,8 @@ import urllib.parse
 import html5lib
 import jinja2
 
+import golden_tests
+
 SITE, BUILD, ROOT = (pathlib.Path(arg) for arg in sys.argv[1:4])
 CTEST, COMPILER = sys.argv[4:6]
 sys.path.insert(0, str(ROOT / "tools"))
@@ -32,21 +36,6 @@ WARNINGS = ["-Wall", "-Wextra", "-Wpedantic", "-Wshadow", "-Wconversion", "-Wsig
 
 def text(path):
     return pathlib.Path(path).read_bytes().decode("utf-8")
-
-
-def golden_tests():
-    """{test name: {"IN": ..., "OUT": ..., ...}} for every golden test that
-    CTest lists in the build, with the -D definitions of its command."""
-    listing = subprocess.run([CTEST, "--test-dir", str(BUILD), "--show-only=json-v1"],
-                             capture_output=True, check=True)
-    tests = {}
-    for test in json.loads(listing.stdout)["tests"]:
-        if test["name"].startswith("golden.") and "command" in test:
-            definitions = dict(re.match(r"-D([A-Z_]+)=(.*)", arg, re.S).groups()
-                               for arg in test["command"] if re.match(r"-D[A-Z_]+=", arg))
-            if "OUT" in definitions:
-                tests[test["name"]] = definitions
-    return tests
 
 
 def parse(page):
@@ -96,7 +85,7 @@ class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.built = manifest.load(BUILD / "manifest.tsv")
-        cls.tests = golden_tests()
+        cls.tests = golden_tests.listed(CTEST, BUILD, "golden")
         cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
 
     def blocks(self, page):
@@ -203,7 +192,9 @@ class Pages(unittest.TestCase):
                     with self.subTest(page=page, resource=loads):
                         self.assertFalse(urllib.parse.urlparse(loads).scheme)
                         self.assertFalse(loads.startswith("//"))
-            self.assertEqual(list(tree.iter(f"{NS}script")), [], page)
+            # The run panel's script is the only one, and only on a program's page.
+            scripts = [script.get("src") for script in tree.iter(f"{NS}script")]
+            self.assertEqual(scripts, [] if page == "index.html" else ["run/panel.js"], page)
         css = text(SITE / "style.css")
         self.assertNotRegex(css, r"url\(|@import")
 
@@ -216,6 +207,29 @@ class Pages(unittest.TestCase):
                 self.assertLessEqual((SITE / page).stat().st_size + css, 100_000)
                 self.assertIsNotNone(next(tree.iter(f"{NS}main"), None))
                 self.assertIsNotNone(next(tree.iter(f"{NS}nav"), None))
+
+    def test_run_panel_is_hidden_until_its_script_shows_it_and_loads_its_program_later(self):
+        for program in self.built.programs:
+            name = program.name
+            with self.subTest(program=name):
+                panels = [section for section in self.trees[f"{name}.html"].iter(f"{NS}section")
+                          if "run-panel" in section.get("class", "").split()]
+                self.assertEqual(len(panels), 1)
+                # Without JavaScript the page shows what it showed before.
+                self.assertIsNotNone(panels[0].get("hidden"))
+                # The program's own script is named, not loaded, by the page.
+                self.assertEqual(panels[0].get("data-script"), f"run/{name}.js")
+                self.assertTrue((SITE / "run" / f"{name}.js").is_file())
+                self.assertNotIn(f"run/{name}.js", text(SITE / f"{name}.html").replace(
+                    f'data-script="run/{name}.js"', ""))
+
+    def test_program_scripts_stay_small(self):
+        scripts = sorted((SITE / "run").glob("*.js"))
+        self.assertEqual({script.stem for script in scripts},
+                         {program.name for program in self.built.programs} | {"panel"})
+        for script in scripts:
+            with self.subTest(script=script.name):
+                self.assertLessEqual(script.stat().st_size, 400_000)
 
 
 if __name__ == "__main__":

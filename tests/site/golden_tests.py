@@ -1,0 +1,37 @@
+"""The golden tests that CTest really runs in a build, each with the files
+its command compares: what the catalogue's tests check the pages against,
+rather than choosing expected files themselves.
+
+    tests = golden_tests.listed(ctest, build folder, "golden")  # or "wasm"
+    tests["golden.grades_raw.sample"]["OUT"]  # the file that test compares
+"""
+import json
+import re
+import subprocess
+
+
+def listed(ctest, build, kind):
+    """{test name: {"IN": ..., "OUT": ..., "ERR": ..., "CODE": ...}} for every
+    test of that kind (golden, or wasm on a build with WebAssembly) that
+    CTest lists, with the -D definitions of its command; an empty file name
+    is a file the case does not have."""
+    listing = subprocess.run([ctest, "--test-dir", str(build), "--show-only=json-v1"],
+                             capture_output=True, check=True)
+    tests = {}
+    for test in json.loads(listing.stdout)["tests"]:
+        if test["name"].startswith(f"{kind}.") and "command" in test:
+            definitions = dict(re.match(r"-D([A-Z_]+)=(.*)", arg, re.S).groups()
+                               for arg in test["command"] if re.match(r"-D[A-Z_]+=", arg))
+            if "OUT" in definitions:
+                tests[test["name"]] = definitions
+    return tests
+
+
+def read(definitions, kind):
+    """What a test expects of one kind: the text of its IN, OUT or ERR file
+    (empty where it has none), or its exit status for CODE (0 where none)."""
+    path = definitions[kind]
+    if not path:
+        return 0 if kind == "CODE" else ""
+    text = open(path, "rb").read().decode("utf-8")
+    return int(text) if kind == "CODE" else text
