@@ -24,6 +24,8 @@
 # a case without its line and a line without its case stop the configure
 # step, naming the file.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Text.cmake)
+
 set(CASE_NAME_PATTERN "[a-z0-9]+(-[a-z0-9]+)*")
 set(CASE_KINDS in out err code flush screen)
 set(CASE_VARIANT_KINDS out err code flush)
@@ -91,9 +93,7 @@ endfunction()
 #
 # Reads <folder>/README.md: a line "- `<case>`: <sentence>" for each of the
 # cases and nothing else. Sets <variable> to the cases in its order, and the
-# global property GOLDEN_WHY_<folder>/<case> to each sentence. Taken apart
-# with string operations only, since a sentence may hold a semicolon, which
-# would split it in a CMake list.
+# global property GOLDEN_WHY_<folder>/<case> to each sentence.
 function(read_case_sentences folder cases variable)
     set(readme "${GOLDEN_DIR}/${folder}/README.md")
     if(NOT EXISTS "${readme}")
@@ -104,13 +104,7 @@ function(read_case_sentences folder cases variable)
     set(ordered "")
     set(number 0)
     while(NOT text STREQUAL "")
-        string(FIND "${text}" "\n" end)
-        if(end EQUAL -1)
-            string(LENGTH "${text}" end)
-        endif()
-        string(SUBSTRING "${text}" 0 ${end} line)
-        math(EXPR next "${end} + 1")
-        string(SUBSTRING "${text}" ${next} -1 text)
+        take_line(text line)
         math(EXPR number "${number} + 1")
         if(NOT line MATCHES "^- `(${CASE_NAME_PATTERN})`: ([^\t]+)$")
             message(FATAL_ERROR "${readme}:${number}: not a line \"- `<case>`: <sentence>\"")

@@ -9,6 +9,8 @@
 # that the manifest's "#<kind>" line names, MANIFEST_<kind>_<first field>_<field>
 # to its value. Stops, saying why, when the file cannot be read or has no
 # "#<kind>" line.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Text.cmake)
+
 function(read_manifest file kind)
     if(NOT EXISTS "${file}")
         message(FATAL_ERROR "cannot read the manifest ${file}")
@@ -19,13 +21,7 @@ function(read_manifest file kind)
     set(fields "")
     set(records "")
     while(NOT text STREQUAL "")
-        string(FIND "${text}" "\n" end)
-        if(end EQUAL -1)
-            string(LENGTH "${text}" end)
-        endif()
-        string(SUBSTRING "${text}" 0 ${end} line)
-        math(EXPR next "${end} + 1")
-        string(SUBSTRING "${text}" ${next} -1 text)
+        take_line(text line)
         string(APPEND line "\t")
         manifest_next_field(line first)
         if(first STREQUAL "#${kind}")

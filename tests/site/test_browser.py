@@ -334,9 +334,13 @@ class RunPanel(Chromium):
                     screens.append(self.screen())
                     if name == "grades_raw" and number == 2:
                         self.shoot_both("grades_raw-run-mid-dialogue")
+                        self.assert_no_violation_in_any_view("mid-dialogue")
+                        self.driver.execute_script("arguments[0].focus()", field)
                     field.send_keys(line + Keys.ENTER)
                 self.wait_for_prompt_or_end()
                 screens.append(self.screen())
+                if name == "grades_raw":
+                    self.assert_no_violation_in_any_view("ended")
                 self.assertEqual(screens[-1], screen)
                 # Each answer only adds to the screen: a run that did not
                 # repeat the one before it would change what is shown.
@@ -346,6 +350,14 @@ class RunPanel(Chromium):
                 self.assertIn("run-status", status.get_attribute("class"))
                 self.assertEqual(status.get_attribute("data-status"), "0")
                 self.assertEqual(self.driver.get_log("browser"), [])
+
+    def assert_no_violation_in_any_view(self, moment):
+        """axe-core finds nothing on the page as it stands, the panel in use,
+        light and dark, at desktop width and at 360 px."""
+        for view in axe_check.views(self.driver):
+            with self.subTest(panel=moment, view=view):
+                found = axe_check.violations(self.driver)
+                self.assertFalse(found, axe_check.describe(found))
 
     def shoot_both(self, name):
         self.driver.execute_script(
