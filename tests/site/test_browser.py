@@ -199,10 +199,69 @@ class Browser(Chromium):
         finally:
             axe_check.set_size(self.driver, axe_check.DESKTOP)
 
+    def test_phone_width_wraps_long_output_lines_and_shows_their_end(self):
+        # array_sum's sample output is one line of 120 characters whose end,
+        # the sum, is the point of the page.
+        axe_check.set_size(self.driver, axe_check.PHONE)
+        try:
+            self.driver.get((SITE / "array_sum.html").as_uri())
+            block = self.driver.find_element(
+                By.CSS_SELECTOR, 'pre[data-test="golden.array_sum.sample"]')
+            self.driver.execute_script("arguments[0].scrollIntoView()", block)
+            seen = self.driver.execute_script("""
+                const block = arguments[0], wanted = 'Suma tych liczb to: 42';
+                const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+                while (walker.nextNode()) {
+                    const at = walker.currentNode.data.indexOf(wanted);
+                    if (at < 0) continue;
+                    const range = document.createRange();
+                    range.setStart(walker.currentNode, at);
+                    range.setEnd(walker.currentNode, at + wanted.length);
+                    const end = range.getClientRects(), box = block.getBoundingClientRect();
+                    const last = end[end.length - 1];
+                    return {right: last.right, width: last.width, boxRight: box.right,
+                            scrolls: block.scrollWidth > block.clientWidth,
+                            pageScrolls: document.documentElement.scrollWidth > innerWidth};
+                }
+                return null""", block)
+            self.driver.save_screenshot(str(SHOTS / "array_sum-phone.png"))
+            self.assertIsNotNone(seen, "the sum is not in the sample's block")
+            self.assertFalse(seen["scrolls"] or seen["pageScrolls"], seen)
+            self.assertGreater(seen["width"], 0)
+            self.assertLessEqual(seen["right"], seen["boxRight"])
+            # Wrapped on the screen, the text is still the bytes.
+            self.assertEqual(self.driver.execute_script("return arguments[0].innerText", block),
+                             golden_tests.read(self.golden["golden.array_sum.sample"], "OUT"))
+        finally:
+            axe_check.set_size(self.driver, axe_check.DESKTOP)
+
+    def test_print_shows_every_case_and_answer_and_no_navigation(self):
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            hidden = self.driver.execute_script("""
+                const shown = (e) => e.getClientRects().length > 0 && e.offsetHeight > 0;
+                return {
+                    outputs: [...document.querySelectorAll('pre[data-test], details.answer p')]
+                             .filter(e => !shown(e)).map(e => e.dataset.test || e.textContent),
+                    count: document.querySelectorAll('pre[data-test]').length,
+                    navigation: [...document.querySelectorAll('nav, .run-panel')]
+                                .filter(shown).length,
+                    scrolls: [...document.querySelectorAll('pre, .source')]
+                             .filter(e => e.scrollWidth > e.clientWidth).length}""")
+            self.driver.save_screenshot(str(SHOTS / "grades_raw-print.png"))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(hidden["count"], len(self.built.cases_of("grades_raw")))
+        self.assertEqual(hidden["outputs"], [])
+        self.assertEqual(hidden["navigation"], 0)
+        self.assertEqual(hidden["scrolls"], 0)
+
     def test_axe_finds_no_violation_on_any_page_in_any_view(self):
         self.driver.get((SITE / "index.html").as_uri())
-        pages = ["index.html"] + [link.get_attribute("href").rsplit("/", 1)[-1] for link in
-                                  self.driver.find_elements(By.CSS_SELECTOR, "main a")]
+        pages = ["index.html"] + list(dict.fromkeys(
+            link.get_attribute("href").rsplit("/", 1)[-1] for link in
+            self.driver.find_elements(By.CSS_SELECTOR, "main a")))
         self.assertIn("array_sum.html", pages)
         for page in pages:
             self.driver.get((SITE / page).as_uri())
@@ -251,10 +310,12 @@ class Browser(Chromium):
                              && ["auto", "scroll"].includes(getComputedStyle(e).overflowX))""")
         finally:
             axe_check.set_size(self.driver, axe_check.DESKTOP)
-        # Among them a source listing, and an output of a case that Enter opened.
+        # Among them a source listing; the outputs wrap instead. Enter opened
+        # the unusual cases.
         self.assertTrue(self.driver.execute_script(
-            "return arguments[0].some(e => e.matches('.source'))"
-            " && arguments[0].some(e => e.closest('details[open]'))", scrolled))
+            "return arguments[0].some(e => e.matches('.source'))", scrolled))
+        self.assertTrue(self.driver.execute_script(
+            "return document.querySelector('details:has(pre[data-test])').open"))
         self.assertEqual([e.get_attribute("outerHTML")[:80] for e in scrollable
                           if e not in scrolled], [])
         self.assertEqual(unmarked, [])

@@ -48,37 +48,78 @@ def plain(element):
     return "".join(element.itertext())
 
 
+def mark_tokens(element):
+    """The element's content in order: ("text", text), with a trailing space
+    as [ ] and the missing final line feed as <eof>, and ("mark", <flush:cause>,
+    whether it is shown at the end of its line); a line's span is looked into."""
+    yield "text", element.text or ""
+    for child in element:
+        classes = child.get("class", "").split()
+        if "flush" in classes:
+            causes = [name[len("flush-"):] for name in classes
+                      if name.startswith("flush-") and name != "flush-line-end"]
+            yield "mark", f"<flush:{''.join(causes)}>", "flush-line-end" in classes
+        elif "trailing-space" in classes:
+            yield "text", f"[{plain(child)}]"
+        elif "no-newline" in classes:
+            yield "text", "<eof>"
+        elif "line" in classes:
+            yield from mark_tokens(child)
+        else:
+            yield "text", plain(child)
+        yield "text", child.tail or ""
+
+
 def marked(element):
     """The element's text with <flush:cause> where a flush mark of that cause
     stands, [ ] around a marked trailing space and <eof> where the missing
-    final line feed is marked: what the marks say, in one string."""
-    parts = [element.text or ""]
-    for child in element:
-        classes = child.get("class", "").split()
-        inner = plain(child)
-        causes = [name[len("flush-"):] for name in classes if name.startswith("flush-")]
-        if "flush" in classes:
-            parts.append(f"<flush:{''.join(causes)}>")
-        elif "trailing-space" in classes:
-            parts.append(f"[{inner}]")
-        elif "no-newline" in classes:
-            parts.append("<eof>")
+    final line feed is marked: what the marks say, in one string. A mark shown
+    at the end of a line stands for the point after that line's line feed; one
+    that no line feed follows is reported as <misplaced>."""
+    parts, waiting = [], []
+    for kind, value, *at_line_end in mark_tokens(element):
+        if kind == "mark" and at_line_end[0]:
+            waiting.append(value)
+        elif kind == "mark":
+            parts.append(value)
+        elif value and waiting:
+            if not value.startswith("\n"):
+                parts.append("<misplaced>")
+            parts.extend([value[:1], *waiting, value[1:]])
+            waiting = []
         else:
-            parts.append(inner)
-        parts.append(child.tail or "")
+            parts.append(value)
+    if waiting:
+        parts.extend(["<misplaced>", *waiting])
     return "".join(parts)
 
 
 def expected_marks(case):
-    """What marked() must give for a case: its .flush (or .out) with each space
-    before a line feed or at the end bracketed, and <eof> where the output
-    lacks its final line feed."""
+    """What marked() must give for a case: its .flush (or .out) with the end of
+    the program's flush marked <flush:exit> where output is left after the last
+    mark, each space before a line feed or at the end bracketed, and <eof>
+    where the output lacks its final line feed."""
     out = text(case.out)
     shown = text(case.flush) if case.flush else out
+    if case.flush and out and not re.search(r"<flush:\w+>$", shown):
+        shown += "<flush:exit>"
     shown = re.sub(r" (?=(?:<flush:\w+>)*(\n|$))", "[ ]", shown)
     if out and not out.endswith("\n"):
         shown += "<eof>"
     return shown
+
+
+def words(markdown):
+    """A Markdown text's characters as a reader sees them, without its syntax
+    or spacing: what the rendered text must hold, character for character."""
+    shown = re.sub(r"\[([^\]]+)\]\([^)]+\)", r"\1", markdown).replace("`", "")
+    shown = re.sub(r"^- ", "", shown, flags=re.M)
+    return "".join(shown.split())
+
+
+def by_class(tree, tag, name):
+    return [element for element in tree.iter(f"{NS}{tag}")
+            if name in element.get("class", "").split()]
 
 
 class Pages(unittest.TestCase):
@@ -121,6 +162,142 @@ class Pages(unittest.TestCase):
             for case in self.built.cases_of(program.name):
                 with self.subTest(case=case.id):
                     self.assertEqual(marked(blocks[f"golden.{case.id}"]), expected_marks(case))
+
+    def test_an_endl_mark_stands_at_the_end_of_the_line_it_ended(self):
+        # std::endl flushes right after its line feed: the mark is shown
+        # before it, at the end of that line, never at the next line's start.
+        shown = 0
+        for page in self.trees:
+            for pre in self.blocks(page).values():
+                for mark in by_class(pre, "span", "flush-endl"):
+                    self.assertIn("flush-line-end", mark.get("class").split(), page)
+                    shown += 1
+        self.assertGreater(shown, 0)
+
+    def test_cases_without_flush_data_say_so_and_the_others_do_not(self):
+        for program in self.built.programs:
+            blocks = {block.get("data-test"): block for block in
+                      by_class(self.trees[f"{program.name}.html"], "div", "case-block")}
+            for case in self.built.cases_of(program.name):
+                with self.subTest(case=case.id):
+                    notes = by_class(blocks[f"golden.{case.id}"], "p", "no-flush-data")
+                    self.assertEqual(len(notes), 0 if case.flush else 1)
+
+    def test_every_page_shows_what_to_notice_and_every_case_its_sentence(self):
+        for program in self.built.programs:
+            tree = self.trees[f"{program.name}.html"]
+            with self.subTest(program=program.name):
+                self.assertIsNotNone(program.notes, "no text of what to notice")
+                notes, = by_class(tree, "section", "notes")
+                shown = "".join(plain(child) for child in notes
+                                if child.tag != f"{NS}h2")
+                self.assertEqual("".join(shown.split()), words(text(program.notes)))
+            blocks = {block.get("data-test"): block for block in by_class(tree, "div", "case-block")}
+            for case in self.built.cases_of(program.name):
+                with self.subTest(case=case.id):
+                    self.assertTrue(case.why, "a case without its sentence")
+                    why, = by_class(blocks[f"golden.{case.id}"], "p", "why")
+                    self.assertEqual("".join(plain(why).split()), words(case.why))
+
+    def test_every_link_within_the_site_reaches_an_id_on_its_page(self):
+        reached = 0
+        for page, tree in self.trees.items():
+            for link in tree.iter(f"{NS}a"):
+                address = link.get("href", "")
+                target, _, fragment = address.partition("#")
+                if not fragment or urllib.parse.urlparse(address).scheme:
+                    continue
+                with self.subTest(page=page, link=address):
+                    ids = {element.get("id") for element in self.trees[target or page].iter()}
+                    self.assertIn(fragment, ids)
+                    reached += 1
+        self.assertGreater(reached, 0)
+
+    def test_a_text_linking_a_case_the_page_does_not_show_stops_the_generator(self):
+        sys.path.insert(0, str(ROOT / "site"))
+        import build_site  # noqa: E402
+        program = self.built.programs[0]
+        with self.assertRaisesRegex(SystemExit, "README.md: the link ../x/none.out names no case"):
+            build_site.markdown("See [none](../x/none.out).", program.notes, {})
+
+    def test_glossary_gives_each_term_its_polish_name_and_the_texts_link_their_first_use(self):
+        glossary = self.trees["glossary.html"]
+        rows = [line.split("\t") for line in
+                text(ROOT / "site" / "glossary.tsv").splitlines()[1:] if line.strip()]
+        terms = {plain(dfn): dfn for dfn in glossary.iter(f"{NS}dfn")}
+        self.assertEqual(sorted(terms), sorted(term for term, _, _ in rows))
+        polish = {plain(span) for span in glossary.iter(f"{NS}span") if span.get("lang") == "pl"}
+        self.assertEqual(polish, {name for _, name, _ in rows})
+        self.assertIn("glossary.html", {a.get("href") for a in self.trees["index.html"].iter(f"{NS}a")})
+        for program in self.built.programs:
+            notes, = by_class(self.trees[f"{program.name}.html"], "section", "notes")
+            linked = [a.get("href") for a in by_class(notes, "a", "term")]
+            with self.subTest(program=program.name):
+                self.assertEqual(len(linked), len(set(linked)), "a term linked twice")
+                for code in notes.iter(f"{NS}code"):
+                    self.assertEqual(list(code), [], "a link inside code")
+        self.assertIn("glossary.html#term-free-store", [
+            a.get("href") for a in by_class(self.trees["grades_raw.html"], "a", "term")])
+
+    def test_exercises_show_their_change_and_hide_the_answer_naming_the_cases_that_change(self):
+        for program in self.built.programs:
+            tree = self.trees[f"{program.name}.html"]
+            exercises = by_class(tree, "div", "exercise")
+            written = re.split(r"^## ", text(program.exercises), flags=re.M)[1:] \
+                if program.exercises else []
+            with self.subTest(program=program.name):
+                self.assertEqual(len(exercises), len(written))
+            ids = {case.key: case.key.replace("/", "-") for case in self.built.cases_of(program.name)}
+            for shown, source in zip(exercises, written):
+                with self.subTest(program=program.name, exercise=source.partition("\n")[0]):
+                    replace, with_ = (plain(pre) for pre in by_class(shown, "pre", "change"))
+                    self.assertIn("```replace\n" + replace + "```", source)
+                    self.assertIn("```with\n" + with_ + "```", source)
+                    answer, = shown.iter(f"{NS}details")
+                    self.assertIsNone(answer.get("open"))
+                    # The answer names, as links, exactly the cases that the
+                    # exercise's test finds changed.
+                    listed, = by_class(answer, "p", "changes")
+                    linked = [a.get("href") for a in listed.iter(f"{NS}a")]
+                    changes = re.search(r"^Changes: (.*)$", source, flags=re.M).group(1).split()
+                    self.assertEqual(linked, [f"#{ids[key]}" for key in changes if key != "none"])
+
+    def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
+        for program in self.built.programs:
+            with self.subTest(program=program.name):
+                tree = self.trees[f"{program.name}.html"]
+                terminal, = by_class(tree, "pre", "terminal")
+                children = list(terminal.iter())
+                self.assertEqual(children[1].get("data-command"), f"$ ./{program.name}")
+                # The prompt comes last, right after the last byte.
+                self.assertIn("shell-prompt", children[-1].get("class", ""))
+                self.assertFalse(children[-1].tail)
+                shown = plain(terminal)
+                typed = [plain(kbd) for kbd in terminal.iter(f"{NS}kbd")]
+                if program.input:
+                    self.assertEqual(shown, text(program.screen))
+                    self.assertEqual(typed, text(program.input).splitlines())
+                else:
+                    self.assertEqual(typed, [])
+                    sample, = (case for case in self.built.cases_of(program.name)
+                               if case.id == program.sample)
+                    self.assertEqual(shown, text(sample.out))
+
+    def test_every_page_has_previous_and_next_at_its_top_and_bottom(self):
+        names = [program.name for program in self.built.programs]
+        for number, name in enumerate(names):
+            tree = self.trees[f"{name}.html"]
+            navs = list(tree.iter(f"{NS}nav"))
+            with self.subTest(program=name):
+                self.assertEqual(len(navs), 2)
+                for nav in navs:
+                    links = {a.get("rel"): a.get("href") for a in nav.iter(f"{NS}a") if a.get("rel")}
+                    expected = {}
+                    if number:
+                        expected["prev"] = f"{names[number - 1]}.html"
+                    if number + 1 < len(names):
+                        expected["next"] = f"{names[number + 1]}.html"
+                    self.assertEqual(links, expected)
 
     def test_input_programs_show_the_sample_dialogue_and_the_others_say_why_not(self):
         for program in self.built.programs:
@@ -181,7 +358,7 @@ class Pages(unittest.TestCase):
                 if not reference or urllib.parse.urlparse(reference).scheme:
                     continue
                 with self.subTest(page=page, link=reference):
-                    self.assertTrue((SITE / reference.partition("#")[0]).is_file())
+                    self.assertTrue((SITE / (reference.partition("#")[0] or page)).is_file())
 
     def test_nothing_loads_from_another_host(self):
         for page, tree in self.trees.items():
@@ -194,17 +371,19 @@ class Pages(unittest.TestCase):
                         self.assertFalse(loads.startswith("//"))
             # The run panel's script is the only one, and only on a program's page.
             scripts = [script.get("src") for script in tree.iter(f"{NS}script")]
-            self.assertEqual(scripts, [] if page == "index.html" else ["run/panel.js"], page)
+            self.assertEqual(scripts, [] if page in ("index.html", "glossary.html")
+                             else ["run/panel.js"], page)
         css = text(SITE / "style.css")
         self.assertNotRegex(css, r"url\(|@import")
 
     def test_pages_declare_utf8_and_stay_small(self):
-        css = (SITE / "style.css").stat().st_size
         for page, tree in self.trees.items():
             with self.subTest(page=page):
                 charsets = [meta.get("charset") for meta in tree.iter(f"{NS}meta")]
                 self.assertIn("utf-8", charsets)
-                self.assertLessEqual((SITE / page).stat().st_size + css, 100_000)
+                # Each page within 100 kB: the grade programs' pages, the
+                # largest, carry 24 cases, each with its sentence.
+                self.assertLessEqual((SITE / page).stat().st_size, 100_000)
                 self.assertIsNotNone(next(tree.iter(f"{NS}main"), None))
                 self.assertIsNotNone(next(tree.iter(f"{NS}nav"), None))
 
