@@ -395,6 +395,21 @@ def load_cases(golden_cases, sample):
     return cases
 
 
+def listing(source, formatter):
+    """The source, highlighted, beside its line numbers. The numbers are for
+    the eye: a screen reader skips them and the table that lays them out, and
+    reads the code alone, line by line."""
+    html = highlight(source, CppLexer(), formatter)
+    for plain_tag, read_tag in (
+            ('<table class="highlighttable">',
+             '<table class="highlighttable" role="presentation">'),
+            ('<td class="linenos">', '<td class="linenos" aria-hidden="true">')):
+        if html.count(plain_tag) != 1:
+            raise SystemExit(f"Pygments no longer writes {plain_tag} once per listing")
+        html = html.replace(plain_tag, read_tag)
+    return html
+
+
 def load_programs(root, built, transcripts, glossary):
     formatter = HtmlFormatter(linenos="table")
     programs = []
@@ -417,7 +432,7 @@ def load_programs(root, built, transcripts, glossary):
             features=listed.features,
             description=description,
             summary=first_sentence(description),
-            sources=[(path.as_posix(), highlight(read_text(root / path), CppLexer(), formatter))
+            sources=[(path.as_posix(), listing(read_text(root / path), formatter))
                      for path in listed.sources],
             transcript=transcript,
             transcript_lines=transcript_lines,

@@ -314,6 +314,23 @@ class Pages(unittest.TestCase):
                                   if case.id == program.sample)
                     self.assertIn(sample.key, notes[0])
 
+    def test_listings_show_each_source_whole_with_numbers_a_screen_reader_skips(self):
+        for program in self.built.programs:
+            listings = by_class(self.trees[f"{program.name}.html"], "div", "source")
+            with self.subTest(program=program.name):
+                self.assertEqual(len(listings), len(program.sources))
+                for listing, path in zip(listings, program.sources):
+                    code = by_class(listing, "td", "code")
+                    numbers = by_class(listing, "td", "linenos")
+                    self.assertEqual((len(code), len(numbers)), (1, 1))
+                    source = text(ROOT / path)
+                    self.assertEqual(plain(code[0]).rstrip("\n"), source.rstrip("\n"))
+                    self.assertEqual(plain(numbers[0]).split(),
+                                     [str(line) for line in range(1, source.count("\n") + 1)])
+                    self.assertEqual(numbers[0].get("aria-hidden"), "true")
+                    table = next(listing.iter(f"{NS}table"))
+                    self.assertEqual(table.get("role"), "presentation")
+
     def test_compiler_explorer_link_compiles_and_prints_the_golden_bytes(self):
         for program in self.built.programs:
             with self.subTest(program=program.name):
