@@ -1,5 +1,13 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Cases.cmake)
 
+if(RUN_CLANG_TIDY)
+    find_program(CLANG_TIDY_PROGRAM clang-tidy)
+    if(NOT CLANG_TIDY_PROGRAM)
+        message(FATAL_ERROR "RUN_CLANG_TIDY needs clang-tidy, from the Debian package clang-tidy:\n"
+                            "    apt-get install clang-tidy")
+    endif()
+endif()
+
 # How much address space the low-memory cases leave a program: enough to start
 # and to refuse, far too little for the array they ask for.
 set(LOW_MEMORY_ADDRESS_SPACE 1073741824)
