@@ -16,10 +16,10 @@ import sys
 import tempfile
 import time
 
+import manifest  # the build's manifest reader, in lib/python/
+
 QUICK = "--quick" in sys.argv[1:]
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tools"))
-import manifest  # noqa: E402  (the build's manifest reader)
 WORK = os.path.join(ROOT, "build", "bench")
 RELEASE = os.path.join(ROOT, "build", "release")
 STATIC = os.path.join(ROOT, "build", "static")

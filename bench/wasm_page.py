@@ -23,10 +23,10 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
+import manifest  # the build's manifest reader, in lib/python/
+
 SITE, BUILD = (pathlib.Path(arg).resolve() for arg in sys.argv[1:3])
 ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
-import manifest  # noqa: E402  (the build's manifest reader)
 
 RUN = r"""
 const [lines, done] = [arguments[0], arguments[arguments.length - 1]];

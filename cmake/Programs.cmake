@@ -152,8 +152,8 @@ endfunction()
 #
 # Writes manifest.tsv into the build folder: what the build knows of its
 # programs and their golden cases, for the tour, the tests, the catalogue and
-# the benchmarks, which read it through tools/manifest.hpp, tools/manifest.py
-# and tools/manifest.cmake. Each record is a line of fields separated by tabs,
+# the benchmarks, which read it through lib/cpp/manifest.hpp,
+# lib/python/manifest.py and cmake/manifest.cmake. Each record is a line of fields separated by tabs,
 # the first naming its kind; the line "#<kind>" followed by the field names
 # says what the fields of that kind are, so readers take them by name. A list
 # is separated by semicolons; an empty field is none. Paths are absolute but
@@ -219,10 +219,11 @@ endfunction()
 #
 # Adds the target `tour`, which builds every program declared so far and runs
 # them in turn, in the order of their declaration, each under a heading, in a
-# pseudo-terminal (tools/tour.cpp).
+# pseudo-terminal (tour/tour.cpp).
 function(add_tour)
     get_property(programs GLOBAL PROPERTY PROGRAMS)
-    add_executable(tour_driver ${PROJECT_SOURCE_DIR}/tools/tour.cpp)
+    add_executable(tour_driver ${PROJECT_SOURCE_DIR}/tour/tour.cpp)
+    target_include_directories(tour_driver PRIVATE ${LIB_CPP_DIR})
     target_link_libraries(tour_driver PRIVATE warnings util)
     add_custom_target(tour
         COMMAND tour_driver ${PROJECT_BINARY_DIR}/manifest.tsv

@@ -3,7 +3,7 @@
 # under Node (the golden cases, label wasm) and in the catalogue's pages. The
 # native build stays as it is; these are extra targets beside it.
 
-set(WASM_DIR "${PROJECT_SOURCE_DIR}/tools/wasm")
+set(WASM_DIR "${PROJECT_SOURCE_DIR}/wasm")
 
 # The golden files a WebAssembly run takes before the common ones: its own
 # (<case>.wasm.out and so on), then libc++'s, the library em++ builds with.
@@ -12,8 +12,8 @@ set(WASM_VARIANTS wasm libc++)
 # find_wasm_tools()
 #
 # Sets EMXX (em++), NODE and WASM_LAUNCHER (the command that runs a
-# program's script as a native program runs: tools/wasm/run.js), or stops the configure step naming the Debian
-# packages. em++ runs its JavaScript tools with node and needs Debian's
+# program's script as a native program runs: wasm/run.js), or stops the
+# configure step naming the Debian packages. em++ runs its JavaScript tools with node and needs Debian's
 # node-acorn, which Debian's nodejs finds in /usr/share/nodejs; another build
 # of node finds it only through NODE_PATH, which every em++ step here sets.
 function(find_wasm_tools)

@@ -26,8 +26,7 @@ from pygments import highlight
 from pygments.formatters import HtmlFormatter
 from pygments.lexers import CppLexer
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
-import manifest  # noqa: E402  (the build's manifest reader, in tools/)
+import manifest  # the build's manifest reader, in lib/python/
 
 # A flush point in a .flush file, with what made the output leave the program.
 FLUSH_MARK = re.compile(r"<flush:(endl|read|cerr)>")

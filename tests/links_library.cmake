@@ -4,7 +4,7 @@
 #
 #   cmake -DMANIFEST=<manifest.tsv> -DREADELF=<readelf> -DSONAME=<libc++.so.1>
 #         -P links_library.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/../tools/manifest.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/manifest.cmake)
 read_manifest("${MANIFEST}" program)
 foreach(name IN LISTS MANIFEST_program)
     set(executable "${MANIFEST_program_${name}_executable}")

@@ -1,5 +1,5 @@
 // The run panel of a program's page: runs the program itself, compiled to
-// WebAssembly (run/<program>.js, made by em++ with tools/wasm/streams.js), in
+// WebAssembly (run/<program>.js, made by em++ with wasm/streams.js), in
 // the page, and shows its screen as a terminal would: standard output,
 // standard error set apart, each answer echoed where the program read it, and
 // the exit status at the end.

@@ -28,6 +28,8 @@ import subprocess
 import sys
 import tempfile
 
+import manifest  # the build's manifest reader, in lib/python/
+
 COMPILE_SECONDS = 300
 RUN_SECONDS = 10
 LINK = re.compile(r"\]\(([^)\s]+)\)")
@@ -163,8 +165,6 @@ def main(arguments):
         sys.exit(__doc__)
     manifest_path, name, root, compiler, *flags = arguments[1:]
     root = pathlib.Path(root).resolve()
-    sys.path.insert(0, str(root / "tools"))
-    import manifest  # pylint: disable=import-outside-toplevel
 
     built = manifest.load(manifest_path)
     program = built.program(name)

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "support/capture.hpp"
-#include "tools/manifest.hpp"
+#include "manifest.hpp"
 
 // The program's main, renamed: the symbol main has no C++ name mangling, and
 // neither has its new name. Then the program's name in the manifest.

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "tools/child_process.hpp"
-#include "tools/manifest.hpp"
+#include "child_process.hpp"
+#include "manifest.hpp"
 
 namespace {
 

@@ -37,14 +37,13 @@ from selenium.webdriver.support.wait import WebDriverWait
 
 import axe_check
 import golden_tests
+import manifest  # the build's manifest reader, in lib/python/
 
 SITE = pathlib.Path(sys.argv[1]).resolve()
 CHROMIUM, CHROMEDRIVER = sys.argv[2:4]
 SHOTS = pathlib.Path(sys.argv[4])
 ROOT, BUILD = pathlib.Path(sys.argv[5]), pathlib.Path(sys.argv[6])
 CTEST = sys.argv[7]
-sys.path.insert(0, str(ROOT / "tools"))
-import manifest  # noqa: E402  (the build's manifest reader)
 
 GOLDEN_SAMPLE = "golden.grades_raw.sample"
 

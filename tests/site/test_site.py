@@ -23,11 +23,10 @@ import html5lib
 import jinja2
 
 import golden_tests
+import manifest  # the build's manifest reader, in lib/python/
 
 SITE, BUILD, ROOT = (pathlib.Path(arg) for arg in sys.argv[1:4])
 CTEST, COMPILER = sys.argv[4:6]
-sys.path.insert(0, str(ROOT / "tools"))
-import manifest  # noqa: E402  (the build's manifest reader)
 
 NS = "{http://www.w3.org/1999/xhtml}"
 WARNINGS = ["-Wall", "-Wextra", "-Wpedantic", "-Wshadow", "-Wconversion", "-Wsign-conversion",

@@ -18,6 +18,8 @@ import pathlib
 import re
 import sys
 
+import manifest  # the build's manifest reader, in lib/python/
+
 LINK = re.compile(r"\]\(([^)\s]+)\)")
 
 
@@ -69,8 +71,6 @@ def main(arguments):
     if len(arguments) != 3:
         sys.exit(__doc__)
     root = pathlib.Path(arguments[2]).resolve()
-    sys.path.insert(0, str(root / "tools"))
-    import manifest  # pylint: disable=import-outside-toplevel
 
     built = manifest.load(arguments[1])
     problems = []

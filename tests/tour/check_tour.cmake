@@ -6,7 +6,7 @@
 #
 #   cmake -DDRIVER=<tour_driver> -DMANIFEST=<manifest.tsv> -DTRANSCRIPTS=<folder>
 #         -P check_tour.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/../../tools/manifest.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/manifest.cmake)
 read_manifest("${MANIFEST}" program)
 execute_process(COMMAND "${DRIVER}" "${MANIFEST}" "${TRANSCRIPTS}"
                 OUTPUT_VARIABLE shown ERROR_VARIABLE complaint RESULT_VARIABLE status

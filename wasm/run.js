@@ -1,4 +1,4 @@
-// Runs a program built with em++ (tools/wasm/streams.js) under Node as a
+// Runs a program built with em++ (wasm/streams.js) under Node as a
 // native program runs at a terminal's pipe: standard input, standard output
 // and standard error are the process's own, byte for byte, and the exit
 // status is the program's.

@@ -8,7 +8,7 @@
 //
 //   tour_driver <manifest.tsv> [<transcript folder>]
 //
-// manifest.tsv is the build's manifest (tools/manifest.hpp). With a
+// manifest.tsv is the build's manifest (lib/cpp/manifest.hpp). With a
 // transcript folder, what the terminal showed of each program is also written
 // to <folder>/<name>.txt, exactly, without the tour's added line feed, and
 // where each typed answer stands in it to <folder>/<name>.typed: a line per
