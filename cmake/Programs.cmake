@@ -128,7 +128,9 @@ endfunction()
 # Sets <prefix>_name and the files of the case that apply on this build (or
 # with the VARIANTS given, the most particular first),
 # <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
-# none), <prefix>_address_space (empty where the case runs without limit) and
+# none), <prefix>_status (its exit status: the number in its .code, 0 where it
+# has none), <prefix>_anchor (the id of its block on its program's page),
+# <prefix>_address_space (empty where the case runs without limit) and
 # <prefix>_why, its sentence.
 function(golden_case program key prefix)
     cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "VARIANTS")
@@ -142,6 +144,11 @@ function(golden_case program key prefix)
         case_file("${case}" ${kind} file ${arg_VARIANTS})
         set(${prefix}_${kind} "${file}" PARENT_SCOPE)
     endforeach()
+    case_file("${case}" code file ${arg_VARIANTS})
+    case_file_text("${file}" code status)
+    set(${prefix}_status "${status}" PARENT_SCOPE)
+    string(REPLACE "/" "-" anchor "${key}")
+    set(${prefix}_anchor "${anchor}" PARENT_SCOPE)
     get_property(space GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${key})
     set(${prefix}_address_space "${space}" PARENT_SCOPE)
     get_property(why GLOBAL PROPERTY GOLDEN_WHY_${key})
@@ -166,7 +173,9 @@ endfunction()
 #            without BUILD_WASM)
 #   case:    id (<program>.<case>, the suffix of its tests' names), program,
 #            name, folder (its golden folder), key (<folder>/<case>), in, out,
-#            err, code, flush, screen, address_space, why (what the case shows)
+#            err, code, flush, screen, status (its exit status, 0 where it has
+#            no .code), anchor (the id of its block on its program's page),
+#            address_space, why (what the case shows)
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
@@ -174,7 +183,7 @@ endfunction()
 function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
         notes exercises wasm)
-    set(case_fields id program name folder key ${CASE_KINDS} address_space why)
+    set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -206,7 +215,7 @@ function(write_manifest)
             golden_case(${program} ${key} case)
             get_filename_component(golden_folder "${key}" DIRECTORY)
             set(line "case\t${program}.${case_name}\t${program}\t${case_name}\t${golden_folder}\t${key}")
-            foreach(field IN LISTS CASE_KINDS ITEMS address_space why)
+            foreach(field IN LISTS CASE_KINDS ITEMS status anchor address_space why)
                 string(APPEND line "\t${case_${field}}")
             endforeach()
             string(APPEND text "${line}\n")

@@ -2,7 +2,8 @@
 program's source beside its golden cases, the run the tour recorded, and the
 points where its output is flushed.
 
-    build_site.py <source root> <manifest.tsv> <tour_driver> <out folder>
+    build_site.py --root <source root> --manifest <manifest.tsv>
+                  --tour-driver <tour_driver> --out <out folder>
 
 Everything comes from what the build and the tests use: the build's
 manifest (the programs, in order, with their sources and golden cases, whose
@@ -10,23 +11,25 @@ files the tests compare), and a run of the tour, whose driver writes what the
 terminal showed of each program. Nothing is fetched from elsewhere, now or
 when a page is read.
 """
+import argparse
 import base64
 import json
+import os
 import pathlib
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 from dataclasses import dataclass, field
 
-import jinja2
 import markupsafe
 from pygments import highlight
 from pygments.formatters import HtmlFormatter
 from pygments.lexers import CppLexer
 
+import catalogue  # what the catalogue and its tests share, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
+import texts  # the teaching texts' reader, in lib/python/
 
 # A flush point in a .flush file, with what made the output leave the program.
 FLUSH_MARK = re.compile(r"<flush:(endl|read|cerr)>")
@@ -38,8 +41,6 @@ FLUSH_REASONS = {
             "std::cout.",
     "exit": "The end of the program flushed what was left in the buffer.",
 }
-# The letter each kind of mark shows, so that no mark is told by colour alone.
-FLUSH_LETTERS = {"endl": "E", "read": "R", "cerr": "C", "exit": "X"}
 # Marks shown at the end of the line whose line feed came just before them:
 # std::endl flushes right after writing it, and the end of the program after
 # the last byte; the eye sees both where that line ends.
@@ -54,6 +55,7 @@ OPTIONS = "-std=c++17 -Wall -Wextra -Wpedantic"
 class Case:
     """One golden case: where it lives, what goes in, what must come out."""
     key: str  # <golden folder>/<case>, as data-case shows it
+    anchor: str  # the id of its block on the page
     test: str  # the name of its test, golden.<program>.<case>
     stdin: str | None
     stdout: str
@@ -107,12 +109,19 @@ def first_sentence(text):
     return (match.group(1) if match else text) + "."
 
 
-def with_headers_inlined(main_path):
-    """The source of main_path with each of its own #include "..." lines
-    replaced by the header's text, so that it compiles as one file."""
-    def inline(match):
-        return read_text(main_path.parent / match.group(1))
-    return re.sub(r'^#include "([^"]+)"\n', inline, read_text(main_path), flags=re.M)
+def with_headers_inlined(root, sources):
+    """The program's main source, the first of sources, with the line that
+    includes each of the others (the project's headers it includes, as the
+    manifest lists them) replaced by that header's text, so that it compiles
+    as one file."""
+    main_path, *headers = sources
+    source = read_text(root / main_path)
+    for header in headers:
+        line = f'#include "{os.path.relpath(header, main_path.parent)}"\n'
+        if source.count(line) != 1:
+            raise SystemExit(f"{main_path} does not include {header} once by the line {line}")
+        source = source.replace(line, read_text(root / header))
+    return source
 
 
 def compiler_explorer_link(source, stdin):
@@ -140,52 +149,64 @@ def lines_of(text, flushes=(), typed=()):
     """The text as lines to show, each a list of segments and whether a line
     feed ends it: plain text, typed text (what the tour typed, from typed's
     (start, end) ranges), a trailing space (a space right before a line feed or
-    at the very end), a flush point as (reason, shown at the line's end), and
+    at the very end), a flush point as (cause, shown at the line's end), and
     the end of a text that lacks its final line feed. Joined with their line
     feeds, the text segments are exactly the text."""
+    return split_lines(segments_of(text, flushes, typed))
+
+
+def segments_of(text, flushes, typed):
+    """The segments of lines_of in one row, with ("newline", "\n", None)
+    between lines."""
     at_flush = {}
-    for position, reason in flushes:
-        at_flush.setdefault(position, []).append(reason)
+    for position, cause in flushes:
+        at_flush.setdefault(position, []).append(cause)
     typed_at = set()
     for begin, end in typed:
         typed_at.update(range(begin, end))
-    flat = []  # segments, with ("newline", "\n", None) between lines
-    plain = ""
-    plain_kind = "text"
+    flat = []
+    run = ""  # text of one kind not yet made a segment
+    run_kind = "text"
 
-    def flush_plain():
-        nonlocal plain
-        if plain:
-            flat.append((plain_kind, plain, None))
-            plain = ""
+    def end_run():
+        nonlocal run
+        if run:
+            flat.append((run_kind, run, None))
+            run = ""
 
     for index in range(len(text) + 1):
-        for reason in at_flush.get(index, []):
-            flush_plain()
-            if reason in AT_LINE_END and index and text[index - 1] == "\n":
+        for cause in at_flush.get(index, []):
+            end_run()
+            if cause in AT_LINE_END and index and text[index - 1] == "\n":
                 newline = max(at for at, (kind, *_) in enumerate(flat) if kind == "newline")
-                flat.insert(newline, ("flush", reason, True))
+                flat.insert(newline, ("flush", cause, True))
             else:
-                flat.append(("flush", reason, False))
+                flat.append(("flush", cause, False))
         if index == len(text):
             break
         char = text[index]
         kind = "typed" if index in typed_at else "text"
         if char == "\n":
-            flush_plain()
+            end_run()
             flat.append(("newline", char, None))
         elif kind == "text" and char == " " and (index + 1 == len(text)
                                                   or text[index + 1] == "\n"):
-            flush_plain()
+            end_run()
             flat.append(("space", " ", None))
         else:
-            if kind != plain_kind:
-                flush_plain()
-                plain_kind = kind
-            plain += char
-    flush_plain()
+            if kind != run_kind:
+                end_run()
+                run_kind = kind
+            run += char
+    end_run()
     if text and not text.endswith("\n"):
         flat.append(("no-newline", "", None))
+    return flat
+
+
+def split_lines(flat):
+    """The segments of segments_of as lines: (segments, whether a line feed
+    ends the line)."""
     lines, line = [], []
     for segment in flat:
         if segment[0] == "newline":
@@ -198,112 +219,12 @@ def lines_of(text, flushes=(), typed=()):
     return lines
 
 
-# The Markdown that the programs' texts use: paragraphs, "- " lists (an item
-# goes on over the lines indented under it), `code` and [links](address).
-INLINE = re.compile(r"`([^`]+)`|\[([^\]]+)\]\(([^)\s]+)\)")
-
-
-class Glossary:
-    """The glossary's terms, and which of them a text has already linked:
-    the first use of a term on a page links to its entry."""
-
-    def __init__(self, path):
-        rows = [line.split("\t") for line in read_text(path).splitlines()[1:] if line.strip()]
-        self.entries = [{"term": term, "polish": polish, "explanation": explanation,
-                         "id": term_id(term)} for term, polish, explanation in rows]
-        terms = sorted((entry["term"] for entry in self.entries), key=len, reverse=True)
-        # Whole words, case-insensitive, with a plural ending.
-        self.pattern = re.compile(
-            r"(?<![\w-])(" + "|".join(re.escape(term) for term in terms) + r")(?:e?s)?(?![\w-])",
-            re.IGNORECASE)
-        self.ids = {entry["term"].lower(): entry["id"] for entry in self.entries}
-
-
-def term_id(term):
-    return "term-" + (re.sub(r"[^a-z0-9]+", "-", term.lower()).strip("-") or "x")
-
-
-def linked_terms(text, glossary, seen):
-    """text, escaped, with the first use on the page of each glossary term
-    linked to its entry."""
-    if glossary is None:
-        return markupsafe.escape(text)
-    parts, last = [], 0
-    for match in glossary.pattern.finditer(text):
-        term = match.group(1).lower()
-        if term in seen:
-            continue
-        seen.add(term)
-        parts.append(markupsafe.escape(text[last:match.start()]))
-        parts.append(markupsafe.Markup('<a class="term" href="glossary.html#{}">{}</a>').format(
-            glossary.ids[term], match.group(0)))
-        last = match.end()
-    parts.append(markupsafe.escape(text[last:]))
-    return markupsafe.Markup("").join(parts)
-
-
-def inline_markdown(text, source, cases_by_out, glossary, seen=None):
-    """One paragraph's text as HTML: `code`, and links, of which a link to a
-    golden .out file becomes a link to that case's block on the page. A link
-    to a case that the page does not show stops the build, naming the file."""
-    seen = set() if seen is None else seen
-    parts, last = [], 0
-    for match in INLINE.finditer(text):
-        parts.append(linked_terms(text[last:match.start()], glossary, seen))
-        code, label, address = match.groups()
-        if code is not None:
-            parts.append(markupsafe.Markup("<code>{}</code>").format(code))
-        else:
-            if re.match(r"[a-z]+:", address):
-                target = address
-            else:
-                shown = cases_by_out.get((pathlib.Path(source).parent / address).resolve())
-                if shown is None:
-                    raise SystemExit(f"{source}: the link {address} names no case shown on "
-                                     f"its page")
-                target = "#" + case_id(shown.key)
-            inner = inline_markdown(label, source, cases_by_out, None)
-            parts.append(markupsafe.Markup('<a href="{}">{}</a>').format(target, inner))
-        last = match.end()
-    parts.append(linked_terms(text[last:], glossary, seen))
-    return markupsafe.Markup("").join(parts)
-
-
-def markdown(text, source, cases_by_out, glossary=None, seen=None):
-    """A text of paragraphs and "- " lists as HTML."""
-    seen = set() if seen is None else seen
-    html = []
-    for block in re.split(r"\n\s*\n", text.strip()):
-        lines = block.splitlines()
-        if lines[0].startswith("- "):
-            items = []
-            for line in lines:
-                if line.startswith("- "):
-                    items.append(line[2:])
-                else:
-                    items[-1] += " " + line.strip()
-            html.append(markupsafe.Markup("<ul>{}</ul>").format(markupsafe.Markup("").join(
-                markupsafe.Markup("<li>{}</li>").format(
-                    inline_markdown(item, source, cases_by_out, glossary, seen))
-                for item in items)))
-        else:
-            paragraph = " ".join(line.strip() for line in lines)
-            html.append(markupsafe.Markup("<p>{}</p>").format(
-                inline_markdown(paragraph, source, cases_by_out, glossary, seen)))
-    return markupsafe.Markup("\n").join(html)
-
-
-def case_id(key):
-    """The id of a case's block on its page."""
-    return key.replace("/", "-")
-
-
 EXERCISE = re.compile(r"(?s)(?P<question>.*?)```replace\n(?P<replace>.*?)```\s*"
                       r"```with\n(?P<with>.*?)```\s*(?P<answer>Answer:.*?)\n\s*"
                       r"Changes: (?P<changes>.*?)\s*$")
 
 
-def load_exercises(path, cases_by_out):
+def load_exercises(path, cases):
     """The exercises of an exercises.md: each a "## " title, a question, the
     change (a ```replace block and a ```with block), the answer and the line
     "Changes: …" that the exercise tests check."""
@@ -317,18 +238,18 @@ def load_exercises(path, cases_by_out):
         answer = parts["answer"][len("Answer:"):].strip()
         answer = answer[:1].upper() + answer[1:]
         changes = parts["changes"].split()
-        by_key = {case.key: case for case in cases_by_out.values()}
+        by_key = {case.key: case for case in cases}
         unknown = [key for key in changes if key != "none" and key not in by_key]
         if unknown:
             raise SystemExit(f"{path}: \"{title.strip()}\" names cases its page does not "
                              f"show: {' '.join(unknown)}")
         exercises.append({
             "title": title.strip(),
-            "question": markdown(parts["question"], path, cases_by_out),
+            "question": texts.html(parts["question"], path, cases),
             "replace": parts["replace"],
             "with": parts["with"],
-            "answer": markdown(answer, path, cases_by_out),
-            "changes": [(key, case_id(key)) for key in changes if key != "none"],
+            "answer": texts.html(answer, path, cases),
+            "changes": [(key, by_key[key].anchor) for key in changes if key != "none"],
         })
     return exercises
 
@@ -374,18 +295,19 @@ def load_cases(golden_cases, sample):
         stdout = read_text(golden.out)
         case = Case(
             key=golden.key,
+            anchor=golden.anchor,
             test=f"golden.{golden.id}",
             stdin=read_text(golden.input) if golden.input else None,
             stdout=stdout,
             stderr=read_text(golden.err) if golden.err else "",
-            status=int(read_text(golden.code)) if golden.code else 0)
+            status=golden.status)
         flushes = flush_points(read_text(golden.flush), stdout) if golden.flush else []
         if golden.flush and stdout and all(position < len(stdout) for position, _ in flushes):
             # The end of the program flushes whatever is left after the
             # last mark; the .flush files leave it unmarked.
             flushes.append((len(stdout), "exit"))
         case.has_flush_data = golden.flush is not None
-        case.why = inline_markdown(golden.why or "", golden.out, {}, None)
+        case.why = texts.inline_html(golden.why or "", golden.out, [])
         case.lines = lines_of(stdout, flushes)
         case.reasons = [reason for reason in FLUSH_REASONS
                         if any(kind == reason for _, kind in flushes)]
@@ -409,14 +331,12 @@ def listing(source, formatter):
     return html
 
 
-def load_programs(root, built, transcripts, glossary):
+def load_programs(root, build_manifest, transcripts, glossary):
     formatter = HtmlFormatter(linenos="table")
     programs = []
-    for listed in built.programs:
-        main_path, *_ = listed.sources
-        description = opening_comment(read_text(root / main_path))
-        golden_cases = built.cases_of(listed.name)
-        cases_by_out = {golden.out.resolve(): golden for golden in golden_cases}
+    for listed in build_manifest.programs:
+        description = opening_comment(read_text(root / listed.sources[0]))
+        golden_cases = build_manifest.cases_of(listed.name)
         if listed.notes is None:
             raise SystemExit(f"{listed.name} has no text of what to notice (README.md)")
         transcript = read_text(transcripts / f"{listed.name}.txt")
@@ -438,11 +358,11 @@ def load_programs(root, built, transcripts, glossary):
             answers_own_line=own_line,
             answers=answers,
             cases=load_cases(golden_cases, listed.sample),
-            notes=markdown(read_text(listed.notes), listed.notes, cases_by_out, glossary),
-            exercises=(load_exercises(listed.exercises, cases_by_out)
+            notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
+            exercises=(load_exercises(listed.exercises, golden_cases)
                        if listed.exercises else []),
             compiler_explorer=compiler_explorer_link(
-                with_headers_inlined(root / main_path),
+                with_headers_inlined(root, listed.sources),
                 read_text(listed.input) if listed.input else None)))
     for program in programs:
         # The page says that a program without input shows at a terminal
@@ -464,21 +384,36 @@ def stylesheet(here):
             + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
 
 
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
+    parser.add_argument("--manifest", type=pathlib.Path, required=True,
+                        help="the build's manifest.tsv")
+    parser.add_argument("--tour-driver", type=pathlib.Path, required=True,
+                        help="the tour's driver, which runs each program as at a terminal")
+    parser.add_argument("--out", type=pathlib.Path, required=True,
+                        help="the folder to write the catalogue into, made anew")
+    return parser.parse_args()
+
+
 def main():
-    root, listing, tour_driver, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:5])
+    options = arguments()
+    root, manifest_path, out = (path.resolve() for path in (
+        options.root, options.manifest, options.out))
     here = pathlib.Path(__file__).resolve().parent
-    built = manifest.load(listing)
-    with tempfile.TemporaryDirectory() as transcripts:
-        tour = subprocess.run([tour_driver, listing, transcripts],
-                              capture_output=True, text=True, check=False)
-        if tour.returncode != 0:
-            raise SystemExit(f"the tour failed, so the catalogue has no runs to show:\n{tour.stderr}")
-        glossary = Glossary(here / "glossary.tsv")
-        programs = load_programs(root, built, pathlib.Path(transcripts), glossary)
-    environment = jinja2.Environment(
-        loader=jinja2.FileSystemLoader(here / "templates"),
-        autoescape=True, undefined=jinja2.StrictUndefined,
-        trim_blocks=True, lstrip_blocks=True)
+    build_manifest = manifest.load(manifest_path)
+    try:
+        glossary = texts.Glossary(texts.read_glossary(here / "glossary.tsv"))
+        with tempfile.TemporaryDirectory() as transcripts:
+            tour = subprocess.run([options.tour_driver.resolve(), manifest_path, transcripts],
+                                  capture_output=True, text=True, check=False)
+            if tour.returncode != 0:
+                raise SystemExit("the tour failed, so the catalogue has no runs to show:\n"
+                                 + tour.stderr)
+            programs = load_programs(root, build_manifest, pathlib.Path(transcripts), glossary)
+    except texts.TextError as error:
+        raise SystemExit(str(error)) from None
+    environment = catalogue.environment(here / "templates")
     groups = {}
     for program in programs:
         groups.setdefault(program.topic, []).append(program)
@@ -490,12 +425,11 @@ def main():
     page = environment.get_template("program.html.j2")
     for program in programs:
         (out / f"{program.name}.html").write_text(
-            page.render(program=program, reasons=FLUSH_REASONS, letters=FLUSH_LETTERS),
-            encoding="utf-8")
+            page.render(program=program, reasons=FLUSH_REASONS), encoding="utf-8")
     # The run panels: their script, and each program's WebAssembly build.
     (out / "run").mkdir()
     shutil.copy(here / "run" / "panel.js", out / "run")
-    for listed in built.programs:
+    for listed in build_manifest.programs:
         shutil.copy(listed.wasm, out / "run" / f"{listed.name}.js")
     (out / "index.html").write_text(
         environment.get_template("index.html.j2").render(groups=groups, count=len(programs)),

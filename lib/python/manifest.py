@@ -19,7 +19,7 @@ from types import SimpleNamespace
 PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "wasm",
          "in", "out", "err", "code", "flush"}
 LISTS = {"sources", "features"}
-NUMBERS = {"address_space"}
+NUMBERS = {"address_space", "status"}
 # Fields whose names Python cannot take as attributes.
 ATTRIBUTES = {"in": "input"}
 

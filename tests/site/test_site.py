@@ -20,10 +20,11 @@ import unittest
 import urllib.parse
 
 import html5lib
-import jinja2
 
+import catalogue  # what the catalogue and its tests share, in lib/python/
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
+import texts  # the teaching texts' reader, in lib/python/
 
 SITE, BUILD, ROOT = (pathlib.Path(arg) for arg in sys.argv[1:4])
 CTEST, COMPILER = sys.argv[4:6]
@@ -108,14 +109,6 @@ def expected_marks(case):
     return shown
 
 
-def words(markdown):
-    """A Markdown text's characters as a reader sees them, without its syntax
-    or spacing: what the rendered text must hold, character for character."""
-    shown = re.sub(r"\[([^\]]+)\]\([^)]+\)", r"\1", markdown).replace("`", "")
-    shown = re.sub(r"^- ", "", shown, flags=re.M)
-    return "".join(shown.split())
-
-
 def by_class(tree, tag, name):
     return [element for element in tree.iter(f"{NS}{tag}")
             if name in element.get("class", "").split()]
@@ -190,13 +183,15 @@ class Pages(unittest.TestCase):
                 notes, = by_class(tree, "section", "notes")
                 shown = "".join(plain(child) for child in notes
                                 if child.tag != f"{NS}h2")
-                self.assertEqual("".join(shown.split()), words(text(program.notes)))
+                self.assertEqual("".join(shown.split()), "".join(
+                    texts.plain_text(text(program.notes), program.notes).split()))
             blocks = {block.get("data-test"): block for block in by_class(tree, "div", "case-block")}
             for case in self.built.cases_of(program.name):
                 with self.subTest(case=case.id):
                     self.assertTrue(case.why, "a case without its sentence")
                     why, = by_class(blocks[f"golden.{case.id}"], "p", "why")
-                    self.assertEqual("".join(plain(why).split()), words(case.why))
+                    self.assertEqual("".join(plain(why).split()),
+                                     "".join(texts.plain_text(case.why, case.out).split()))
 
     def test_every_link_within_the_site_reaches_an_id_on_its_page(self):
         reached = 0
@@ -212,21 +207,13 @@ class Pages(unittest.TestCase):
                     reached += 1
         self.assertGreater(reached, 0)
 
-    def test_a_text_linking_a_case_the_page_does_not_show_stops_the_generator(self):
-        sys.path.insert(0, str(ROOT / "site"))
-        import build_site  # noqa: E402
-        program = self.built.programs[0]
-        with self.assertRaisesRegex(SystemExit, "README.md: the link ../x/none.out names no case"):
-            build_site.markdown("See [none](../x/none.out).", program.notes, {})
-
     def test_glossary_gives_each_term_its_polish_name_and_the_texts_link_their_first_use(self):
         glossary = self.trees["glossary.html"]
-        rows = [line.split("\t") for line in
-                text(ROOT / "site" / "glossary.tsv").splitlines()[1:] if line.strip()]
+        rows = texts.read_glossary(ROOT / "site" / "glossary.tsv")
         terms = {plain(dfn): dfn for dfn in glossary.iter(f"{NS}dfn")}
-        self.assertEqual(sorted(terms), sorted(term for term, _, _ in rows))
+        self.assertEqual(sorted(terms), sorted(row["term"] for row in rows))
         polish = {plain(span) for span in glossary.iter(f"{NS}span") if span.get("lang") == "pl"}
-        self.assertEqual(polish, {name for _, name, _ in rows})
+        self.assertEqual(polish, {row["polish"] for row in rows})
         self.assertIn("glossary.html", {a.get("href") for a in self.trees["index.html"].iter(f"{NS}a")})
         for program in self.built.programs:
             notes, = by_class(self.trees[f"{program.name}.html"], "section", "notes")
@@ -246,7 +233,7 @@ class Pages(unittest.TestCase):
                 if program.exercises else []
             with self.subTest(program=program.name):
                 self.assertEqual(len(exercises), len(written))
-            ids = {case.key: case.key.replace("/", "-") for case in self.built.cases_of(program.name)}
+            ids = {case.key: case.anchor for case in self.built.cases_of(program.name)}
             for shown, source in zip(exercises, written):
                 with self.subTest(program=program.name, exercise=source.partition("\n")[0]):
                     replace, with_ = (plain(pre) for pre in by_class(shown, "pre", "change"))
@@ -358,8 +345,7 @@ class Pages(unittest.TestCase):
 
     def test_an_output_starting_with_a_line_feed_keeps_it(self):
         # An HTML parser drops a line feed that comes first in a <pre>.
-        environment = jinja2.Environment(
-            loader=jinja2.FileSystemLoader(ROOT / "site" / "templates"), autoescape=True)
+        environment = catalogue.environment(ROOT / "site" / "templates")
         page = environment.get_template("output.html.j2").module
         for output in ("\nPo pustej linii\n", "\n\n", "Bez pustej linii\n"):
             with self.subTest(output=output):

@@ -1,0 +1,144 @@
+"""Unit tests of texts.py: what it makes of a text, and each text it refuses,
+named by its file. Run as the CTest test teaching.texts-reader:
+
+    python3 lib/python/test_texts.py
+"""
+import pathlib
+import tempfile
+import unittest
+from types import SimpleNamespace
+
+import texts
+
+
+class Fixture(unittest.TestCase):
+    """A source tree with a golden folder of two cases, the second with a
+    libc++ and a WebAssembly variant of its .out, and a program folder whose
+    README.md links to them."""
+
+    def setUp(self):
+        work = tempfile.TemporaryDirectory()
+        self.addCleanup(work.cleanup)
+        self.root = pathlib.Path(work.name)
+        self.golden = self.root / "tests" / "golden" / "demo"
+        self.golden.mkdir(parents=True)
+        for name in ("run.out", "odd.out", "odd.libc++.out", "odd.wasm.out", "odd.in"):
+            (self.golden / name).write_text("x\n", encoding="utf-8")
+        self.readme = self.root / "programs" / "demo" / "README.md"
+        self.readme.parent.mkdir(parents=True)
+
+    def cases(self, variant=None):
+        """The folder's cases as a manifest of the build with that variant
+        lists them: odd's .out is the variant's file."""
+        odd = f"odd.{variant}.out" if variant else "odd.out"
+        return [SimpleNamespace(name=name, key=f"demo/{name}", anchor=f"demo-{name}",
+                                out=self.golden / out)
+                for name, out in (("run", "run.out"), ("odd", odd))]
+
+    def refuses(self, text, *said, cases=None):
+        with self.assertRaises(texts.TextError) as refusal:
+            texts.html(text, self.readme, self.cases() if cases is None else cases)
+        for part in (str(self.readme), *said):
+            self.assertIn(part, str(refusal.exception))
+
+
+class Links(Fixture):
+    def test_a_link_to_a_common_out_names_its_case_whatever_variant_the_build_takes(self):
+        text = "See [odd](../../tests/golden/demo/odd.out) and [run](../../tests/golden/demo/run.out)."
+        for variant in (None, "libc++", "wasm"):
+            with self.subTest(variant=variant):
+                cases = self.cases(variant)
+                self.assertEqual(str(texts.html(text, self.readme, cases)),
+                                 '<p>See <a href="#demo-odd">odd</a> and '
+                                 '<a href="#demo-run">run</a>.</p>')
+                self.assertEqual([case.name for case in texts.linked_cases(
+                    text, self.readme, cases)], ["odd", "run"])
+
+    def test_a_link_with_a_scheme_goes_where_it_says(self):
+        self.assertEqual(str(texts.html("[C++](https://isocpp.org/)", self.readme, [])),
+                         '<p><a href="https://isocpp.org/">C++</a></p>')
+
+    def test_refuses_a_link_to_anything_but_a_shown_case_s_common_out(self):
+        for address in ("../../tests/golden/demo/odd.libc++.out",  # a variant's file
+                        "../../tests/golden/demo/odd.in",  # not an expected output
+                        "../../tests/golden/demo/gone.out",  # no such case
+                        "../../tests/golden/other/run.out",  # another folder's case
+                        "README.md"):
+            with self.subTest(address=address):
+                self.refuses(f"- [a case]({address})", f"the link {address} names no case")
+                with self.assertRaises(texts.TextError):
+                    texts.linked_cases(f"[a case]({address})", self.readme, self.cases())
+
+    def test_refuses_a_link_to_a_case_its_page_does_not_show(self):
+        self.refuses("[odd](../../tests/golden/demo/odd.out)", "odd.out",
+                     cases=self.cases()[:1])
+
+
+class Blocks(Fixture):
+    def test_paragraphs_and_a_list_each_on_a_line_of_their_own(self):
+        text = ("One `int`\n  and *two* <b>_three_</b>.\n\n"
+                "- first item\n  goes on\n- second `a < b`\n\nLast.\n")
+        self.assertEqual(str(texts.html(text, self.readme, [])),
+                         "<p>One <code>int</code> and *two* &lt;b&gt;_three_&lt;/b&gt;.</p>\n"
+                         "<ul><li>first item goes on</li>"
+                         "<li>second <code>a &lt; b</code></li></ul>\n"
+                         "<p>Last.</p>")
+
+    def test_refuses_every_block_but_paragraphs_and_one_level_of_list(self):
+        for text, what, line in (("Intro.\n\n## What to notice\n", "a heading", 3),
+                                 ("```\ncode\n```\n", "a fenced block", 1),
+                                 ("Intro.\n\n1. first\n2. second\n", "a numbered list", 3),
+                                 ("- item\n  - inner\n", "a list within a list", 2)):
+            with self.subTest(what=what):
+                self.refuses(text, f"{self.readme}:{line}: {what} has no place")
+
+    def test_a_sentence_is_one_line_of_inline_text(self):
+        self.assertEqual(str(texts.inline_html("prints `1 < 2` & stops", self.readme, [])),
+                         "prints <code>1 &lt; 2</code> &amp; stops")
+
+    def test_plain_text_is_what_a_reader_sees(self):
+        self.assertEqual(texts.plain_text("- A `b`\n  [odd](https://x.org/) c.", self.readme),
+                         "A b odd c.")
+
+
+class Glossary(Fixture):
+    def glossary(self, text):
+        path = self.root / "glossary.tsv"
+        path.write_text(text, encoding="utf-8")
+        return path
+
+    def test_reads_each_row_by_its_header(self):
+        path = self.glossary('term\tpolish\texplanation\nfree store\tpamięć wolna\tWhere "new" '
+                             'takes memory.\n\nstream\tstrumień\tA flow of bytes.\n')
+        self.assertEqual(texts.read_glossary(path), [
+            {"term": "free store", "polish": "pamięć wolna",
+             "explanation": 'Where "new" takes memory.'},
+            {"term": "stream", "polish": "strumień", "explanation": "A flow of bytes."}])
+
+    def test_refuses_a_wrong_header_a_short_long_or_empty_row_and_a_second_term(self):
+        header = "term\tpolish\texplanation\n"
+        for text, said in (("term\tpolski\texplanation\na\tb\tc\n", "glossary.tsv:1: the header"),
+                           (header + "a\tb\n", "glossary.tsv:2: needs 3 non-empty fields"),
+                           (header + "a\tb\tc\td\n", "glossary.tsv:2: needs 3"),
+                           (header + "a\t \tc\n", "glossary.tsv:2: needs 3"),
+                           (header + "a\tb\tc\na\td\te\n", "glossary.tsv:3: a is there already")):
+            with self.subTest(text=text):
+                with self.assertRaises(texts.TextError) as refusal:
+                    texts.read_glossary(self.glossary(text))
+                self.assertIn(said, str(refusal.exception))
+
+    def test_links_a_term_s_first_use_in_a_text_only_outside_code_and_links(self):
+        glossary = texts.Glossary([
+            {"term": "stream", "polish": "strumień", "explanation": "-"},
+            {"term": "free store", "polish": "pamięć wolna", "explanation": "-"}])
+        text = ("`stream` and [the stream](https://x.org/): Streams\non the free\nstore, "
+                "a stream, free-store.")
+        self.assertEqual(str(texts.html(text, self.readme, [], glossary)),
+                         '<p><code>stream</code> and <a href="https://x.org/">the stream</a>: '
+                         '<a class="term" href="glossary.html#term-stream">Streams</a> on the '
+                         '<a class="term" href="glossary.html#term-free-store">free store</a>, '
+                         'a stream, free-store.</p>')
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
