@@ -212,6 +212,64 @@ function(add_flush_tests program)
     target_compile_definitions(flush_${program} PRIVATE PROGRAM="${program}")
 endfunction()
 
+# add_pipe_tests(<program>)
+#
+# Adds pipe.<program>.<case> for each golden case of the program with a .flush
+# file: pipe/check_pipe.py runs the program under strace (STRACE) with its
+# standard output on a pipe and the case's input, and the program's writes to
+# standard output must leave it in exactly the pieces the .flush file marks,
+# the last one at exit, and make its .out. Each test reads its case's files
+# from the build's manifest. A program's main run in-process (the flush
+# tests) cannot show how the C library buffers the real standard output;
+# this can.
+function(add_pipe_tests program)
+    get_target_property(keys ${program} GOLDEN_CASES)
+    foreach(key IN LISTS keys)
+        golden_case(${program} ${key} case)
+        if(case_flush)
+            set(test pipe.${program}.${case_name})
+            add_test(NAME ${test}
+                     COMMAND ${PIPE_PYTHON} ${TESTS_DIR}/pipe/check_pipe.py
+                             ${PROJECT_BINARY_DIR}/manifest.tsv ${program}.${case_name} ${STRACE})
+            set_tests_properties(${test} PROPERTIES LABELS pipe TIMEOUT 60)
+        endif()
+    endforeach()
+endfunction()
+
+# add_unbuffered_copy(<program> <target>)
+#
+# Builds <target> from a copy of the program's main.cpp whose main first makes
+# standard output unbuffered (std::setvbuf with _IONBF), so that every
+# insertion leaves the program at once: a fault no golden case and no
+# in-process flush test can see, which the pipe tests must catch. The copy is
+# made in the build folder at configure time, anew whenever main.cpp changes.
+function(add_unbuffered_copy program target)
+    get_target_property(folder ${program} PROGRAM_FOLDER)
+    set(original ${PROJECT_SOURCE_DIR}/${folder}/main.cpp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${original})
+    file(READ ${original} source)
+    set(opening "int main() {\n")
+    string(FIND "${source}" "${opening}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${original} has no line 'int main() {' to add the setvbuf call after")
+    endif()
+    string(REPLACE "${opening}" "${opening}    std::setvbuf(stdout, nullptr, _IONBF, 0);\n"
+           source "${source}")
+    string(PREPEND source "#include <cstdio>\n")
+    # Written only when it changes, so that a configure step alone rebuilds
+    # nothing.
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/pipe/${target}.cpp)
+    set(written "")
+    if(EXISTS ${copy})
+        file(READ ${copy} written)
+    endif()
+    if(NOT written STREQUAL source)
+        file(WRITE ${copy} "${source}")
+    endif()
+    add_executable(${target} ${copy})
+    target_link_libraries(${target} PRIVATE warnings)
+endfunction()
+
 # add_missing_tool_test(<label> <requirement> <packages> <what>)
 #
 # Stands in for tests that missing Debian <packages> (separated by spaces)

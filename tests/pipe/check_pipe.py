@@ -1,0 +1,130 @@
+"""Proves one golden case's flush points over a real pipe.
+
+    check_pipe.py <manifest.tsv> <case id> <strace> [<executable>]
+
+Runs the case's program (or <executable>, built from it) with its standard
+output on a pipe and the case's .in, if any, on its standard input, under
+strace, which records every write(2) and writev(2). The case's .flush file
+says where the output must leave the program: each mark ends a piece, and what
+follows the last mark leaves at exit, so the last piece ends at the end of the
+output; a mark with nothing written since the one before it sends nothing.
+The bytes written to fd 1 must come in exactly those pieces, and together
+they, and what the pipe carried, must equal the case's .out.
+
+On a build with AddressSanitizer the traced program runs without its leak
+check: LeakSanitizer stops the program's threads with ptrace, which fails
+where strace already traces the program. The golden cases keep the check.
+
+Exits with status 1, showing the pieces written and the pieces expected, when
+they differ.
+"""
+import argparse
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+import manifest  # the build's manifest reader, in lib/python/
+
+RUN_SECONDS = 20
+MARK = re.compile(rb"<flush:(?:endl|read|cerr)>")
+# One call on fd 1 as `strace -xx` writes it, every byte a \x escape: write's
+# one buffer, or writev's buffers in order, then the count that went out.
+CALL = re.compile(rb'^(write|writev)\(1, (.*)\) += (-?\d+)')
+BUFFER = re.compile(rb'"((?:\\x[0-9a-f]{2})*)"')
+
+
+def expected_pieces(marked):
+    """The pieces a .flush file's text leaves the program in."""
+    return [piece for piece in MARK.split(marked) if piece]
+
+
+def written_pieces(trace):
+    """The bytes of each write to fd 1 that the trace records, in order."""
+    pieces = []
+    for line in trace.splitlines():
+        call = CALL.match(line)
+        if not call:
+            if line.startswith((b"write(1,", b"writev(1,")):
+                raise ValueError(f"cannot read the trace's line {line!r}")
+            continue
+        sent = int(call.group(3))
+        data = b"".join(bytes.fromhex(buffer.replace(b"\\x", b"").decode())
+                        for buffer in BUFFER.findall(call.group(2)))
+        if sent > 0:
+            pieces.append(data[:sent])
+    return pieces
+
+
+def shown(pieces):
+    """The pieces as quoted text, with line feeds and tabs as \\n and \\t."""
+    def quoted(piece):
+        text = piece.decode("utf-8", "backslashreplace")
+        text = text.replace("\\", "\\\\").replace('"', '\\"')
+        return '"' + text.replace("\n", "\\n").replace("\t", "\\t") + '"'
+    return " | ".join(quoted(piece) for piece in pieces) or "nothing"
+
+
+class Run:
+    """One run of a program on a case, under strace."""
+
+    def __init__(self, case, executable, strace):
+        self.case = case
+        self.marked = case.flush.read_bytes()
+        self.expected_output = case.out.read_bytes()
+        with tempfile.TemporaryDirectory() as folder:
+            trace = pathlib.Path(folder) / "trace"
+            command = [strace, "-o", str(trace), "-xx", "-s", "1000000", "-qq",
+                       "-e", "trace=write,writev", "-e", "signal=none", "--", str(executable)]
+            environment = dict(os.environ)
+            environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+            with open(case.input if case.input else "/dev/null", "rb") as stdin:
+                ran = subprocess.run(command, stdin=stdin, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, env=environment,
+                                     timeout=RUN_SECONDS, check=False)
+            self.output = ran.stdout
+            self.errors = ran.stderr
+            self.written = written_pieces(trace.read_bytes()) if trace.exists() else []
+
+    def problems(self):
+        """What is wrong, one sentence each; empty when the case holds."""
+        problems = []
+        name = f"{self.case.id} ({self.case.flush.name})"
+        if MARK.sub(b"", self.marked) != self.expected_output:
+            problems.append(f"{name}: without its marks it is not {self.case.out.name}")
+        if self.output != self.expected_output:
+            problems.append(f"{name}: the pipe carried {shown([self.output])}, "
+                            f"not {self.case.out.name}: {shown([self.expected_output])}; "
+                            f"standard error: {shown([self.errors])}")
+        elif b"".join(self.written) != self.output:
+            problems.append(f"{name}: strace saw {shown(self.written)} written to fd 1, "
+                            f"not what the pipe carried")
+        if self.written != expected_pieces(self.marked):
+            problems.append(f"{name}: the output left the program in other pieces than the "
+                            f"marks say\n  written:  {shown(self.written)}\n"
+                            f"  expected: {shown(expected_pieces(self.marked))}")
+        return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("manifest", type=pathlib.Path)
+    parser.add_argument("case")
+    parser.add_argument("strace")
+    parser.add_argument("executable", nargs="?", type=pathlib.Path,
+                        help="a build of the case's program; the manifest's when not given")
+    args = parser.parse_args()
+    built = manifest.load(args.manifest)
+    case = next((case for case in built.cases if case.id == args.case), None)
+    if case is None or case.flush is None:
+        sys.exit(f"{args.manifest} has no case {args.case} with a .flush file")
+    executable = args.executable or built.program(case.program).executable
+    problems = Run(case, executable, args.strace).problems()
+    if problems:
+        sys.exit("\n".join(problems))
+
+
+if __name__ == "__main__":
+    main()
