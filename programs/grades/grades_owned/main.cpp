@@ -1,7 +1,7 @@
 // Reads a count and that many grades into an array on the free store owned by
 // a std::unique_ptr<double[]>, then prints the grades with the largest, the
 // smallest and the average grade and a pass or fail verdict. Only the handle
-// releases the array, so no way out of main can leak it.
+// releases the array, so no return from main can leak it.
 #include <cstddef>
 #include <iostream>
 #include <memory>
