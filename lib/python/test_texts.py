@@ -99,6 +99,7 @@ class Blocks(Fixture):
     def test_plain_text_is_what_a_reader_sees(self):
         self.assertEqual(texts.plain_text("- A `b`\n  [odd](https://x.org/) c.", self.readme),
                          "A b odd c.")
+        self.assertEqual(texts.plain_text("- A.\n- B\n\nC.", self.readme), "A.\nB\nC.")
 
 
 class Glossary(Fixture):

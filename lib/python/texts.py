@@ -63,9 +63,12 @@ def linked_cases(text, source, cases):
 
 def plain_text(text, source):
     """The text's characters as a reader sees them, without its syntax: the
-    words of its paragraphs and items, its code and its links' labels."""
-    return "".join(_words(token.content) if token.type == "text" else token.content
-                   for token in _inline_tokens(text, source) if token.type in ("text", "code_inline"))
+    words of its paragraphs and items, its code and its links' labels, a line
+    feed between one paragraph or item and the next."""
+    return "\n".join(
+        "".join(_words(child.content) if child.type == "text" else child.content
+                for child in token.children if child.type in ("text", "code_inline"))
+        for token in _blocks(text, source) if token.type == "inline")
 
 
 def read_glossary(path):

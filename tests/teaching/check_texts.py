@@ -11,15 +11,45 @@ leave nothing out.
   configure step checks it, and the manifest carries it.)
 - site/glossary.tsv has the header "term<TAB>polish<TAB>explanation" and
   then rows of three non-empty fields, each term once.
+- No text that a page shows (the notes, each case's sentence, the exercises'
+  titles, questions and answers, the glossary, the templates' own words)
+  speaks of how the tests are kept: golden files, expected files such as
+  run.out or a case's .flush file, test names such as
+  valgrind.<program>.<case>, the flush, prompt or unit tests, CTest. A
+  link's address names a case's .out file; its label may not.
+
+    check_texts.py --words <file>...
+
+checks only that last rule, on Markdown texts such as a fixture.
 
 Exits with status 1, saying what is missing or dangling.
 """
 import argparse
 import pathlib
+import re
 import sys
 
+import exercises  # the exercises' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
+
+# The test suite's words. A page speaks of what the program reads, prints,
+# flushes and returns; where a tool is the point it names the tool, not the
+# test that runs it.
+SUITE_WORDS = re.compile(r"""
+      \bgolden\b
+    | \bctest\b
+    | \bexpected\s+files?\b
+    | (?<![.\w])[\w-]*\.(?:out|err|code|flush|screen|in)\b(?![(\w])
+    | \b(?:flush|prompt|pipe|unit|exercise|valgrind|teaching)\s+tests?\b
+    | \b(?:golden|valgrind|flush|unit|pty|wasm|exercise|tour|teaching|fuzz|pipe)\.\w
+""", re.I | re.X)
+# What a template shows: its text, and the words of the attributes that a
+# browser or a screen reader shows; Jinja's own syntax and the tags are left
+# out.
+JINJA = re.compile(r"\{#.*?#\}|\{%.*?%\}|\{\{.*?\}\}", re.S)
+SHOWN_ATTRIBUTE = re.compile(r'\b(?:aria-label|title|alt|data-again)="([^"]*)"')
+TAG = re.compile(r"<[^>]*>")
 
 
 def check_notes(program, cases):
@@ -44,17 +74,70 @@ def check_glossary(path):
     return []
 
 
+def shown_template(text):
+    """The words of a template that a reader sees or hears."""
+    return TAG.sub(" ", JINJA.sub(" ", text)) + " " + " ".join(SHOWN_ATTRIBUTE.findall(text))
+
+
+def suite_words(where, shown):
+    """A problem for each of the test suite's words in shown text."""
+    return [f"{where}: shows \"{match.group(0)}\", a word of the test suite; say what the "
+            "program reads, prints, flushes or returns instead"
+            for match in SUITE_WORDS.finditer(shown)]
+
+
+def check_words(build_manifest, root):
+    """The test suite's words in every text a page shows."""
+    problems, sentences = [], {}
+    try:
+        for program in build_manifest.programs:
+            notes = program.notes
+            problems += suite_words(notes, texts.plain_text(notes.read_text(encoding="utf-8"),
+                                                            notes))
+            if program.exercises:
+                # Each exercise's "Changes: ..." line is checked against the
+                # cases, and the page shows those by their names.
+                for exercise in exercises.read(program.exercises):
+                    for part in (exercise.title, exercise.question, exercise.answer):
+                        problems += suite_words(exercise.where,
+                                                texts.plain_text(part, program.exercises))
+            for case in build_manifest.cases_of(program.name):
+                sentences[case.key] = (case.why or "", case.out)
+        for key, (why, source) in sorted(sentences.items()):
+            problems += suite_words(f"the sentence of the case {key}",
+                                    texts.plain_text(why, source))
+    except (texts.TextError, exercises.Refused) as error:
+        return problems + [str(error)]
+    glossary = root / "site" / "glossary.tsv"
+    if glossary.is_file():
+        for entry in texts.read_glossary(glossary):
+            problems += suite_words(f"{glossary}: {entry['term']}", " ".join(entry.values()))
+    for template in sorted((root / "site" / "templates").glob("*.j2")):
+        problems += suite_words(template, shown_template(template.read_text(encoding="utf-8")))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--manifest", type=pathlib.Path, required=True,
-                        help="the build's manifest.tsv")
-    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
+    parser.add_argument("--manifest", type=pathlib.Path, help="the build's manifest.tsv")
+    parser.add_argument("--root", type=pathlib.Path, help="the source root")
+    parser.add_argument("--words", type=pathlib.Path, nargs="+", metavar="FILE",
+                        help="check only Markdown texts for the test suite's words")
     options = parser.parse_args()
+    if options.words:
+        problems = []
+        for path in options.words:
+            problems += suite_words(path, texts.plain_text(path.read_text(encoding="utf-8"), path))
+        print("\n".join(problems), file=sys.stderr)
+        return 1 if problems else 0
+    if options.manifest is None or options.root is None:
+        parser.error("--manifest and --root are needed, unless --words is given")
     build_manifest = manifest.load(options.manifest)
     problems = []
     for program in build_manifest.programs:
         problems += check_notes(program, build_manifest.cases_of(program.name))
     problems += check_glossary(options.root.resolve() / "site" / "glossary.tsv")
+    problems += check_words(build_manifest, options.root.resolve())
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1
