@@ -28,6 +28,7 @@ from pygments.formatters import HtmlFormatter
 from pygments.lexers import CppLexer
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
+import exercises  # the reader of exercises.md, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
@@ -219,39 +220,31 @@ def split_lines(flat):
     return lines
 
 
-EXERCISE = re.compile(r"(?s)(?P<question>.*?)```replace\n(?P<replace>.*?)```\s*"
-                      r"```with\n(?P<with>.*?)```\s*(?P<answer>Answer:.*?)\n\s*"
-                      r"Changes: (?P<changes>.*?)\s*$")
-
-
 def load_exercises(path, cases):
-    """The exercises of an exercises.md: each a "## " title, a question, the
-    change (a ```replace block and a ```with block), the answer and the line
-    "Changes: …" that the exercise tests check."""
-    exercises = []
-    for block in re.split(r"^## ", read_text(path), flags=re.M)[1:]:
-        title, _, body = block.partition("\n")
-        parts = EXERCISE.match(body)
-        if not parts:
-            raise SystemExit(f"{path}: the exercise \"{title}\" is not a question, a "
-                             f"```replace and a ```with block, an answer and a Changes line")
-        answer = parts["answer"][len("Answer:"):].strip()
-        answer = answer[:1].upper() + answer[1:]
-        changes = parts["changes"].split()
-        by_key = {case.key: case for case in cases}
-        unknown = [key for key in changes if key != "none" and key not in by_key]
+    """The exercises of an exercises.md, as exercises.py reads them: each its
+    title, question, change, answer and the cases it changes, each of which
+    its page must show."""
+    try:
+        read = exercises.read(path)
+    except exercises.Refused as refused:
+        raise SystemExit(str(refused)) from None
+    by_key = {case.key: case for case in cases}
+    loaded = []
+    for exercise in read:
+        unknown = [key for key in exercise.changes if key not in by_key]
         if unknown:
-            raise SystemExit(f"{path}: \"{title.strip()}\" names cases its page does not "
-                             f"show: {' '.join(unknown)}")
-        exercises.append({
-            "title": title.strip(),
-            "question": texts.html(parts["question"], path, cases),
-            "replace": parts["replace"],
-            "with": parts["with"],
+            raise SystemExit(f"{exercise.where}: names cases its page does not show: "
+                             f"{' '.join(unknown)}")
+        answer = exercise.answer[:1].upper() + exercise.answer[1:]
+        loaded.append({
+            "title": exercise.title,
+            "question": texts.html(exercise.question, path, cases),
+            "replace": exercise.replace,
+            "with": exercise.with_,
             "answer": texts.html(answer, path, cases),
-            "changes": [(key, by_key[key].anchor) for key in changes if key != "none"],
+            "changes": [(key, by_key[key].anchor) for key in exercise.changes],
         })
-    return exercises
+    return loaded
 
 
 def transcript_of(screen, typed):

@@ -22,6 +22,7 @@ import urllib.parse
 import html5lib
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
+import exercises  # the reader of exercises.md, in lib/python/
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
@@ -228,25 +229,23 @@ class Pages(unittest.TestCase):
     def test_exercises_show_their_change_and_hide_the_answer_naming_the_cases_that_change(self):
         for program in self.built.programs:
             tree = self.trees[f"{program.name}.html"]
-            exercises = by_class(tree, "div", "exercise")
-            written = re.split(r"^## ", text(program.exercises), flags=re.M)[1:] \
-                if program.exercises else []
+            shown_exercises = by_class(tree, "div", "exercise")
+            written = exercises.read(program.exercises) if program.exercises else []
             with self.subTest(program=program.name):
-                self.assertEqual(len(exercises), len(written))
+                self.assertEqual(len(shown_exercises), len(written))
             ids = {case.key: case.anchor for case in self.built.cases_of(program.name)}
-            for shown, source in zip(exercises, written):
-                with self.subTest(program=program.name, exercise=source.partition("\n")[0]):
+            for shown, exercise in zip(shown_exercises, written):
+                with self.subTest(program=program.name, exercise=exercise.title):
                     replace, with_ = (plain(pre) for pre in by_class(shown, "pre", "change"))
-                    self.assertIn("```replace\n" + replace + "```", source)
-                    self.assertIn("```with\n" + with_ + "```", source)
+                    self.assertEqual(replace, exercise.replace)
+                    self.assertEqual(with_, exercise.with_)
                     answer, = shown.iter(f"{NS}details")
                     self.assertIsNone(answer.get("open"))
                     # The answer names, as links, exactly the cases that the
                     # exercise's test finds changed.
                     listed, = by_class(answer, "p", "changes")
                     linked = [a.get("href") for a in listed.iter(f"{NS}a")]
-                    changes = re.search(r"^Changes: (.*)$", source, flags=re.M).group(1).split()
-                    self.assertEqual(linked, [f"#{ids[key]}" for key in changes if key != "none"])
+                    self.assertEqual(linked, [f"#{ids[key]}" for key in exercise.changes])
 
     def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
         for program in self.built.programs:
