@@ -16,6 +16,10 @@ The text is read through markdown_text.text_parser(), so a block is what
 the pages show as one. Anything else is refused with Refused, naming the
 file, the line and the exercise.
 
+The build makes each exercise's changed program and runs it on the
+program's golden cases: run_folder() says where a run's files are, and
+read_run() reads them.
+
 From the command line, for the build:
 
     exercises.py count <exercises.md>
@@ -167,6 +171,37 @@ def apply(source, exercise):
                       f"whole lines, in main.cpp; they occur {len(found)} times")
     start = found[0]
     return source[:start] + exercise.with_ + source[start + len(exercise.replace):]
+
+
+def run_folder(build_folder, program, number):
+    """Where the build keeps what exercise <number> (from 1) of <program>
+    printed on each case: cmake/Exercises.cmake writes there."""
+    return pathlib.Path(build_folder) / "exercises" / program / str(number) / "runs"
+
+
+@dataclass(frozen=True)
+class Run:
+    """What a changed program gave on one case."""
+    stdout: bytes
+    stderr: bytes
+    status: int
+
+
+def write_run(folder, key, run):
+    """Keeps a run of the case <key> (<golden folder>/<case>) in folder."""
+    base = pathlib.Path(folder) / key
+    base.parent.mkdir(parents=True, exist_ok=True)
+    base.with_name(base.name + ".out").write_bytes(run.stdout)
+    base.with_name(base.name + ".err").write_bytes(run.stderr)
+    base.with_name(base.name + ".code").write_text(f"{run.status}\n", encoding="ascii")
+
+
+def read_run(folder, key):
+    """The run of the case <key> that write_run kept in folder."""
+    base = pathlib.Path(folder) / key
+    return Run(base.with_name(base.name + ".out").read_bytes(),
+               base.with_name(base.name + ".err").read_bytes(),
+               int(base.with_name(base.name + ".code").read_text(encoding="ascii")))
 
 
 def main(arguments):
