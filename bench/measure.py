@@ -5,6 +5,7 @@ Every time is the median of repeated runs measured by hyperfine; every ratio
 divides two medians taken in the same run. Peak memory is the maximum resident
 set size reported by GNU time, the median of several runs.
 """
+import argparse
 import json
 import os
 import random
@@ -18,7 +19,16 @@ import time
 
 import manifest  # the build's manifest reader, in lib/python/
 
-QUICK = "--quick" in sys.argv[1:]
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--quick", action="store_true",
+                        help="small inputs and few runs, to prove that the measurements work")
+    return parser.parse_args()
+
+
+QUICK = arguments().quick
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORK = os.path.join(ROOT, "build", "bench")
 RELEASE = os.path.join(ROOT, "build", "release")

@@ -3,7 +3,8 @@ and for the sample input of each input program (and the run of the others),
 the time from pressing run to the full screen in headless Chromium, against
 the native program run with the same input from a pipe. Prints Markdown.
 
-    /usr/bin/python3 bench/wasm_page.py <site folder> <build folder> [rounds]
+    PYTHONPATH=lib/python /usr/bin/python3 bench/wasm_page.py --site <site folder>
+        --build <build folder> [--rounds <rounds>]
 
 The build folder is the one the site was built in: its manifest gives each
 program's native executable and sample input.
@@ -13,10 +14,10 @@ to the exit status), with the script already loaded by a first run; every
 answer is typed as soon as its prompt is shown, so the time covers one run
 of the program per answer, as the panel waits for each.
 """
+import argparse
 import pathlib
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -25,8 +26,20 @@ from selenium.webdriver.chrome.service import Service
 
 import manifest  # the build's manifest reader, in lib/python/
 
-SITE, BUILD = (pathlib.Path(arg).resolve() for arg in sys.argv[1:3])
-ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
+    parser.add_argument("--build", type=pathlib.Path, required=True,
+                        help="the build folder the site was built in")
+    parser.add_argument("--rounds", type=int, default=20,
+                        help="how many runs each median is taken of (default: 20)")
+    return parser.parse_args()
+
+
+OPTIONS = arguments()
+SITE, BUILD, ROUNDS = OPTIONS.site.resolve(), OPTIONS.build.resolve(), OPTIONS.rounds
 
 RUN = r"""
 const [lines, done] = [arguments[0], arguments[arguments.length - 1]];

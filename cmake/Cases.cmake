@@ -8,8 +8,9 @@
 #   <case>.in      its standard input (none: it reads nothing)
 #   <case>.err     what it must write to standard error (none: nothing)
 #   <case>.code    its exit status (none: 0)
-#   <case>.flush   its standard output with <flush:endl>, <flush:read> or
-#                  <flush:cerr> wherever the program flushes it, and why
+#   <case>.flush   its standard output with a mark <flush:<cause>> wherever
+#                  the program flushes it, and why: the causes are those of
+#                  tests/flush/causes.tsv that a .flush file may carry
 #   <case>.screen  what a terminal shows of the case, for a program's sample
 #
 # A case name is lowercase letters and digits in words joined by hyphens, so
@@ -32,6 +33,15 @@ set(CASE_VARIANT_KINDS out err code flush)
 # The platforms whose differences are recorded, and on each build the ones
 # that apply, the most particular first (set in the top CMakeLists.txt).
 set(CASE_VARIANTS "libc++" wasm)
+
+# The one table of the causes of a flush: a line per cause, with its letter
+# on a page, whether a .flush file may carry it (the end of the program's
+# flush is not marked there), whether a page shows it at the end of the line
+# whose line feed came just before it, what a screen reader calls it and the
+# sentence a page says of it. The manifest carries it to every reader.
+set(FLUSH_CAUSES_FILE "${CMAKE_CURRENT_LIST_DIR}/../tests/flush/causes.tsv")
+get_filename_component(FLUSH_CAUSES_FILE "${FLUSH_CAUSES_FILE}" ABSOLUTE)
+set(FLUSH_CAUSE_FIELDS cause letter in_files at_line_end label sentence)
 
 # Where the golden folders are.
 if(NOT GOLDEN_DIR)
@@ -78,6 +88,9 @@ function(read_golden_folder folder variable)
         if(NOT EXISTS "${dir}/${case}.out")
             message(FATAL_ERROR "${dir}/${name} belongs to no case: "
                                 "${case}.out is missing")
+        endif()
+        if(name MATCHES "\\.flush$")
+            check_flush_marks("${dir}/${name}")
         endif()
         list(APPEND cases "${case}")
     endforeach()
@@ -127,6 +140,56 @@ function(read_case_sentences folder cases variable)
         endif()
     endforeach()
     set(${variable} "${ordered}" PARENT_SCOPE)
+endfunction()
+
+# read_flush_causes(<header variable> <rows variable> <in-files variable>)
+#
+# Reads FLUSH_CAUSES_FILE, after checking every line: sets the header
+# variable to its header line, the rows variable to the text of its other
+# lines (for take_line: a sentence may hold a semicolon, which would split a
+# list), and the in-files variable to the causes a .flush file may carry.
+function(read_flush_causes header_variable rows_variable in_files_variable)
+    file(READ "${FLUSH_CAUSES_FILE}" text)
+    take_line(text header)
+    list(JOIN FLUSH_CAUSE_FIELDS "\t" expected)
+    if(NOT header STREQUAL expected)
+        message(FATAL_ERROR "${FLUSH_CAUSES_FILE}:1: the header must be ${expected}")
+    endif()
+    set(rows "${text}")
+    set(in_files "")
+    set(number 1)
+    while(NOT text STREQUAL "")
+        take_line(text line)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^([a-z]+)\t([A-Z])\t(yes|no)\t(yes|no)\t[^\t]+\t[^\t]+$")
+            message(FATAL_ERROR "${FLUSH_CAUSES_FILE}:${number}: not a cause (lowercase), its "
+                                "letter (a capital), yes or no twice, a label and a sentence")
+        endif()
+        if(CMAKE_MATCH_3 STREQUAL "yes")
+            list(APPEND in_files "${CMAKE_MATCH_1}")
+        endif()
+    endwhile()
+    set(${header_variable} "${header}" PARENT_SCOPE)
+    set(${rows_variable} "${rows}" PARENT_SCOPE)
+    set(${in_files_variable} "${in_files}" PARENT_SCOPE)
+endfunction()
+
+# check_flush_marks(<file>)
+#
+# Stops the configure step, naming the file, where a .flush file has a mark
+# <flush:...> whose cause a .flush file may not carry.
+function(check_flush_marks file)
+    read_flush_causes(header rows causes)
+    file(READ "${file}" text)
+    string(REGEX MATCHALL "<flush:[^>;\n]*>" marks "${text}")
+    foreach(mark IN LISTS marks)
+        string(REGEX REPLACE "^<flush:(.*)>$" "\\1" cause "${mark}")
+        if(NOT cause IN_LIST causes)
+            list(JOIN causes ", " known)
+            message(FATAL_ERROR "${file} has the mark ${mark}, whose cause a .flush file "
+                                "cannot give: the causes are ${known} (${FLUSH_CAUSES_FILE})")
+        endif()
+    endforeach()
 endfunction()
 
 # check_variant_file(<folder>/<case> <variant> <kind>)

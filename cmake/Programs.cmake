@@ -128,8 +128,9 @@ endfunction()
 # Sets <prefix>_name and the files of the case that apply on this build (or
 # with the VARIANTS given, the most particular first),
 # <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
-# none), <prefix>_status (its exit status: the number in its .code, 0 where it
-# has none), <prefix>_anchor (the id of its block on its program's page),
+# none, but for _err: an empty file in the build folder, since a case without
+# .err writes nothing to standard error), <prefix>_status (its exit status:
+# the number in its .code, 0 where it has none), <prefix>_anchor (the id of its block on its program's page),
 # <prefix>_address_space (empty where the case runs without limit) and
 # <prefix>_why, its sentence.
 function(golden_case program key prefix)
@@ -144,6 +145,14 @@ function(golden_case program key prefix)
         case_file("${case}" ${kind} file ${arg_VARIANTS})
         set(${prefix}_${kind} "${file}" PARENT_SCOPE)
     endforeach()
+    case_file("${case}" err file ${arg_VARIANTS})
+    if(NOT file)
+        set(file "${PROJECT_BINARY_DIR}/empty.err")
+        if(NOT EXISTS "${file}")
+            file(WRITE "${file}" "")
+        endif()
+        set(${prefix}_err "${file}" PARENT_SCOPE)
+    endif()
     case_file("${case}" code file ${arg_VARIANTS})
     case_file_text("${file}" code status)
     set(${prefix}_status "${status}" PARENT_SCOPE)
@@ -171,9 +180,14 @@ endfunction()
 #            topic, features, notes (what to notice in it), exercises (none
 #            where it has none), wasm (its WebAssembly build's script, none
 #            without BUILD_WASM)
+#   build:   warnings (the options of the warnings target, which every
+#            program is built with); one record
+#   flush_cause: a cause of a flush, with the fields of tests/flush/causes.tsv
+#            (cmake/Cases.cmake says what they are), in its order
 #   case:    id (<program>.<case>, the suffix of its tests' names), program,
 #            name, folder (its golden folder), key (<folder>/<case>), in, out,
-#            err, code, flush, screen, status (its exit status, 0 where it has
+#            err (an empty file where the case has no .err), code, flush,
+#            screen, status (its exit status, 0 where it has
 #            no .code), anchor (the id of its block on its program's page),
 #            address_space, why (what the case shows)
 #
@@ -221,6 +235,15 @@ function(write_manifest)
             string(APPEND text "${line}\n")
         endforeach()
     endforeach()
+    string(APPEND text "#build\twarnings\n"
+                       "build\t$<TARGET_PROPERTY:warnings,INTERFACE_COMPILE_OPTIONS>\n")
+    read_flush_causes(header rows causes)
+    string(APPEND text "#flush_cause\t${header}\n")
+    while(NOT rows STREQUAL "")
+        take_line(rows row)
+        string(APPEND text "flush_cause\t${row}\n")
+    endwhile()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${FLUSH_CAUSES_FILE}")
     file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/manifest.tsv" CONTENT "${text}")
 endfunction()
 

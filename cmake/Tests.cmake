@@ -48,9 +48,8 @@ set(GOLDEN_TIMEOUT_wasm 30)
 # Adds golden.<program>.<case> for each golden case of the program (see
 # add_program): the program reads the case's input (nothing when there is
 # none) and must write exactly its .out to standard output and its .err
-# (nothing when there is none) to standard error, and exit with the status in
-# its .code (0 when there is none), with the files that apply on this build
-# (cmake/Cases.cmake). On builds without sanitizers, valgrind.<program>.<case>
+# to standard error, and exit with its status, as golden_case gives them for
+# this build. On builds without sanitizers, valgrind.<program>.<case>
 # runs the same case under valgrind. A case with an address-space limit needs
 # prlimit (where it is missing, add_missing_tool_test stands in) and does not
 # run under valgrind, where the program would meet valgrind's allocator
@@ -89,7 +88,7 @@ function(add_golden_tests program)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
             set(executable $<TARGET_FILE:${program}>)
             set(files "-DIN=${case_in}" "-DOUT=${case_out}" "-DERR=${case_err}"
-                      "-DCODE=${case_code}")
+                      "-DSTATUS=${case_status}")
             set(wrapper ${limit})
             if(kind STREQUAL "valgrind")
                 set(wrapper -DVALGRIND=${VALGRIND})
@@ -97,7 +96,7 @@ function(add_golden_tests program)
                 get_target_property(executable ${program} WASM_SCRIPT)
                 golden_case(${program} ${key} wasm VARIANTS ${WASM_VARIANTS})
                 set(files "-DIN=${wasm_in}" "-DOUT=${wasm_out}" "-DERR=${wasm_err}"
-                          "-DCODE=${wasm_code}")
+                          "-DSTATUS=${wasm_status}")
                 # A list, passed whole: each ; escaped.
                 string(REPLACE ";" "\\;" launcher "${WASM_LAUNCHER}")
                 set(wrapper "-DLAUNCHER=${launcher}")

@@ -32,24 +32,8 @@ import exercises  # the reader of exercises.md, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
-# A flush point in a .flush file, with what made the output leave the program.
-FLUSH_MARK = re.compile(r"<flush:(endl|read|cerr)>")
-FLUSH_REASONS = {
-    "endl": "std::endl wrote the line feed that ends this line and flushed the output.",
-    "read": "A read from std::cin flushed the output first, through the tie of std::cin "
-            "to std::cout: the prompt is on the screen before the program waits.",
-    "cerr": "Writing to std::cerr flushed std::cout first, since std::cerr is tied to "
-            "std::cout.",
-    "exit": "The end of the program flushed what was left in the buffer.",
-}
-# Marks shown at the end of the line whose line feed came just before them:
-# std::endl flushes right after writing it, and the end of the program after
-# the last byte; the eye sees both where that line ends.
-AT_LINE_END = {"endl", "exit"}
-
 COMPILER_EXPLORER = "https://godbolt.org/clientstate/"
 COMPILER = "g122"  # GCC 12.2, the g++ of Debian 12
-OPTIONS = "-std=c++17 -Wall -Wextra -Wpedantic"
 
 
 @dataclass
@@ -65,7 +49,7 @@ class Case:
     why: markupsafe.Markup = markupsafe.Markup("")  # the sentence on what it shows
     has_flush_data: bool = False  # whether a .flush file gives its flush points
     lines: list = field(default_factory=list)  # stdout in lines, with its marks
-    reasons: list = field(default_factory=list)  # the kinds of flush it shows
+    causes: list = field(default_factory=list)  # the causes of flush it shows
 
 
 @dataclass
@@ -125,18 +109,19 @@ def with_headers_inlined(root, sources):
     return source
 
 
-def compiler_explorer_link(source, stdin):
+def compiler_explorer_link(source, stdin, warnings):
     """A Compiler Explorer link that opens the source, compiles it with g++ in
-    C++17 and runs it on stdin. The client state travels in the address
+    C++17 with the build's warnings and runs it on stdin. The client state travels in the address
     itself, base64-encoded JSON with every character beyond ASCII escaped."""
+    options = " ".join(["-std=c++17", *warnings])
     state = {
         "sessions": [{
             "id": 1,
             "language": "c++",
             "source": source,
-            "compilers": [{"id": COMPILER, "options": OPTIONS}],
+            "compilers": [{"id": COMPILER, "options": options}],
             "executors": [{
-                "compiler": {"id": COMPILER, "libs": [], "options": OPTIONS},
+                "compiler": {"id": COMPILER, "libs": [], "options": options},
                 "arguments": "",
                 "stdin": stdin or "",
             }],
@@ -150,7 +135,8 @@ def lines_of(text, flushes=(), typed=()):
     """The text as lines to show, each a list of segments and whether a line
     feed ends it: plain text, typed text (what the tour typed, from typed's
     (start, end) ranges), a trailing space (a space right before a line feed or
-    at the very end), a flush point as (cause, shown at the line's end), and
+    at the very end), a flush point as (cause, shown at the line's end) from
+    flushes' (position, cause of the manifest's flush_causes), and
     the end of a text that lacks its final line feed. Joined with their line
     feeds, the text segments are exactly the text."""
     return split_lines(segments_of(text, flushes, typed))
@@ -178,11 +164,11 @@ def segments_of(text, flushes, typed):
     for index in range(len(text) + 1):
         for cause in at_flush.get(index, []):
             end_run()
-            if cause in AT_LINE_END and index and text[index - 1] == "\n":
+            if cause.at_line_end and index and text[index - 1] == "\n":
                 newline = max(at for at, (kind, *_) in enumerate(flat) if kind == "newline")
-                flat.insert(newline, ("flush", cause, True))
+                flat.insert(newline, ("flush", cause.cause, True))
             else:
-                flat.append(("flush", cause, False))
+                flat.append(("flush", cause.cause, False))
         if index == len(text):
             break
         char = text[index]
@@ -265,23 +251,26 @@ def transcript_of(screen, typed):
     return lines, own_line, len(ranges)
 
 
-def flush_points(flush_text, stdout):
+def flush_points(path, stdout, causes):
     """Where the output leaves the program, and why: the positions of the
-    marks of a .flush file in its case's standard output, each with its
-    cause, which the flush tests prove."""
+    marks of the .flush file at path in its case's standard output, each with
+    its cause, which the flush tests prove. The configure step has checked
+    that each mark names a cause that a .flush file may carry."""
+    marks = re.compile("<flush:(" + "|".join(
+        re.escape(name) for name, cause in causes.items() if cause.in_files) + ")>")
     flushes = []
-    plain = ""
-    for number, part in enumerate(FLUSH_MARK.split(flush_text)):
+    unmarked = ""
+    for number, part in enumerate(marks.split(read_text(path))):
         if number % 2 == 0:
-            plain += part
+            unmarked += part
         else:
-            flushes.append((len(plain), part))
-    if plain != stdout:
-        raise SystemExit("a .flush file is not its case's standard output with marks")
+            flushes.append((len(unmarked), causes[part]))
+    if unmarked != stdout:
+        raise SystemExit(f"{path} is not its case's standard output with marks")
     return flushes
 
 
-def load_cases(golden_cases, sample):
+def load_cases(golden_cases, sample, causes):
     """The program's cases from the manifest, its sample first."""
     cases = []
     for golden in golden_cases:
@@ -292,18 +281,18 @@ def load_cases(golden_cases, sample):
             test=f"golden.{golden.id}",
             stdin=read_text(golden.input) if golden.input else None,
             stdout=stdout,
-            stderr=read_text(golden.err) if golden.err else "",
+            stderr=read_text(golden.err),
             status=golden.status)
-        flushes = flush_points(read_text(golden.flush), stdout) if golden.flush else []
+        flushes = flush_points(golden.flush, stdout, causes) if golden.flush else []
         if golden.flush and stdout and all(position < len(stdout) for position, _ in flushes):
             # The end of the program flushes whatever is left after the
             # last mark; the .flush files leave it unmarked.
-            flushes.append((len(stdout), "exit"))
+            flushes.append((len(stdout), causes["exit"]))
         case.has_flush_data = golden.flush is not None
         case.why = texts.inline_html(golden.why or "", golden.out, [])
         case.lines = lines_of(stdout, flushes)
-        case.reasons = [reason for reason in FLUSH_REASONS
-                        if any(kind == reason for _, kind in flushes)]
+        case.causes = [cause for cause in causes.values()
+                       if any(shown is cause for _, shown in flushes)]
         cases.append(case)
     cases.sort(key=lambda case: case.test != f"golden.{sample}")
     return cases
@@ -350,13 +339,14 @@ def load_programs(root, build_manifest, transcripts, glossary):
             transcript_lines=transcript_lines,
             answers_own_line=own_line,
             answers=answers,
-            cases=load_cases(golden_cases, listed.sample),
+            cases=load_cases(golden_cases, listed.sample, build_manifest.flush_causes),
             notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
             exercises=(load_exercises(listed.exercises, golden_cases)
                        if listed.exercises else []),
             compiler_explorer=compiler_explorer_link(
                 with_headers_inlined(root, listed.sources),
-                read_text(listed.input) if listed.input else None)))
+                read_text(listed.input) if listed.input else None,
+                build_manifest.build.warnings)))
     for program in programs:
         # The page says that a program without input shows at a terminal
         # exactly its sample case's output; the tour's run must bear it out.
@@ -369,11 +359,16 @@ def load_programs(root, build_manifest, transcripts, glossary):
     return programs
 
 
-def stylesheet(here):
+def stylesheet(here, causes):
+    """style.css, with each flush mark's letter from the table of causes,
+    and the source highlighting's colours."""
+    letters = "".join(f'.flush-{name}::before {{ content: "{cause.letter}"; }}\n'
+                      for name, cause in causes.items())
     # Styles whose every token colour reads at 4.5:1 or more on the blocks.
     light = HtmlFormatter(style="xcode").get_style_defs(".highlight")
     dark = HtmlFormatter(style="github-dark").get_style_defs(".highlight")
-    return (read_text(here / "style.css") + "\n/* Source highlighting, light */\n" + light
+    return (read_text(here / "style.css") + "\n/* The letter of each flush mark */\n" + letters
+            + "\n/* Source highlighting, light */\n" + light
             + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
 
 
@@ -406,7 +401,7 @@ def main():
             programs = load_programs(root, build_manifest, pathlib.Path(transcripts), glossary)
     except texts.TextError as error:
         raise SystemExit(str(error)) from None
-    environment = catalogue.environment(here / "templates")
+    environment = catalogue.environment(here / "templates", build_manifest.flush_causes)
     groups = {}
     for program in programs:
         groups.setdefault(program.topic, []).append(program)
@@ -414,11 +409,12 @@ def main():
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
-    (out / "style.css").write_text(stylesheet(here), encoding="utf-8")
+    (out / "style.css").write_text(stylesheet(here, build_manifest.flush_causes),
+                                   encoding="utf-8")
     page = environment.get_template("program.html.j2")
     for program in programs:
         (out / f"{program.name}.html").write_text(
-            page.render(program=program, reasons=FLUSH_REASONS), encoding="utf-8")
+            page.render(program=program), encoding="utf-8")
     # The run panels: their script, and each program's WebAssembly build.
     (out / "run").mkdir()
     shutil.copy(here / "run" / "panel.js", out / "run")

@@ -2,33 +2,21 @@
 # what it must do.
 #
 #   cmake -DPROGRAM=<executable> -DIN=<file> -DOUT=<file> -DERR=<file>
-#         -DCODE=<file> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
+#         -DSTATUS=<number> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
 #         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
 #         [-DLAUNCHER=<command>...] -P run_case.cmake
 #
-# The files are the case's, as the build chose them (cmake/Cases.cmake); IN,
-# ERR and CODE may be empty. The program reads IN, or nothing when there is
-# none. Its standard output must equal OUT, its standard error ERR (empty when
-# there is none), and its exit status the number in CODE (0 when there is
-# none). What it wrote is kept in ACTUAL.out and ACTUAL.err. A program still
+# The files and the status are the case's, as the build chose them
+# (golden_case in cmake/Programs.cmake, which gives a case without .err an
+# empty file and one without .code the status 0); IN may be empty. The
+# program reads IN, or nothing when there is none. Its standard output must
+# equal OUT, its standard error ERR, and its exit status STATUS. What it wrote is kept in ACTUAL.out and ACTUAL.err. A program still
 # running after TIMEOUT seconds fails the case. VALGRIND runs the program under
 # valgrind; ADDRESS_SPACE limits the program's address space to that many
 # bytes; LAUNCHER runs the program (a WebAssembly build's script, under node).
 set(input /dev/null)
 if(IN)
     set(input "${IN}")
-endif()
-set(expected_out "${OUT}")
-set(expected_code 0)
-if(CODE)
-    file(READ "${CODE}" expected_code)
-    string(STRIP "${expected_code}" expected_code)
-endif()
-set(expected_err "${ACTUAL}.no-err")
-if(ERR)
-    set(expected_err "${ERR}")
-else()
-    file(WRITE "${expected_err}" "")
 endif()
 
 set(command ${LAUNCHER} "${PROGRAM}")
@@ -54,9 +42,9 @@ execute_process(COMMAND ${command}
 set(failures "")
 foreach(stream out err)
     if(stream STREQUAL "out")
-        set(expected "${expected_out}")
+        set(expected "${OUT}")
     else()
-        set(expected "${expected_err}")
+        set(expected "${ERR}")
     endif()
     file(READ "${expected}" want_hex HEX)
     file(READ "${ACTUAL}.${stream}" got_hex HEX)
@@ -71,8 +59,8 @@ foreach(stream out err)
             "--- actual bytes:   ${got_hex}\n")
     endif()
 endforeach()
-if(NOT code STREQUAL expected_code)
-    string(APPEND failures "exit status: expected ${expected_code}, actual ${code}\n")
+if(NOT code STREQUAL STATUS)
+    string(APPEND failures "exit status: expected ${STATUS}, actual ${code}\n")
 endif()
 if(failures)
     message(FATAL_ERROR "${PROGRAM} < ${input}\n${failures}")

@@ -1,7 +1,8 @@
 // Reads the build's manifest, manifest.tsv (written by write_manifest in
 // cmake/Programs.cmake): its programs and their golden cases, each field taken
-// by the name that the manifest's "#<kind>" line gives it. An empty field is
-// none; a list is separated by semicolons.
+// by the name that the manifest's "#<kind>" line gives it, and the causes of
+// a flush that a .flush file may carry. An empty field is none; a list is
+// separated by semicolons.
 #ifndef TOOLS_MANIFEST_HPP
 #define TOOLS_MANIFEST_HPP
 
@@ -14,24 +15,22 @@
 
 struct Program {
     std::string name;
-    std::string output;      // stream, printf or none
+    std::string output;  // stream, printf or none
     std::string executable;
-    std::string input;       // the sample's input, typed at the prompts; empty: none
-    std::string screen;      // what a terminal shows of the sample; empty: none
+    std::string input;  // the sample's input, typed at the prompts; empty: none
 };
 
 struct GoldenCase {
-    std::string id;       // <program>.<case>
     std::string program;
     std::string name;
-    std::string in;       // each file empty where the case has none
-    std::string out;
+    std::string in;  // each file empty where the case has none
     std::string flush;
 };
 
 struct Manifest {
     std::vector<Program> programs;
     std::vector<GoldenCase> cases;
+    std::vector<std::string> flushCauses;  // the causes a .flush file may carry
 };
 
 namespace manifest_detail {
@@ -87,12 +86,13 @@ inline Manifest readManifest(const std::string& path) {
             return fields[at->second];
         };
         if (fields[0] == "program") {
-            manifest.programs.push_back(Program{field("name"), field("output"),
-                                                field("executable"), field("input"),
-                                                field("screen")});
+            manifest.programs.push_back(
+                Program{field("name"), field("output"), field("executable"), field("input")});
         } else if (fields[0] == "case") {
-            manifest.cases.push_back(GoldenCase{field("id"), field("program"), field("name"),
-                                                field("in"), field("out"), field("flush")});
+            manifest.cases.push_back(
+                GoldenCase{field("program"), field("name"), field("in"), field("flush")});
+        } else if (fields[0] == "flush_cause" && field("in_files") == "yes") {
+            manifest.flushCauses.push_back(field("cause"));
         }
     }
     if (file.bad()) {

@@ -1,6 +1,7 @@
 """Reads the build's manifest, manifest.tsv (written by write_manifest in
-cmake/Programs.cmake): its programs and their golden cases, each field taken
-by the name that the manifest's "#<kind>" line gives it.
+cmake/Programs.cmake): its programs, their golden cases and the causes of a
+flush, each field taken by the name that the manifest's "#<kind>" line gives
+it.
 
     import manifest
     built = manifest.load(build_folder / "manifest.tsv")
@@ -8,8 +9,8 @@ by the name that the manifest's "#<kind>" line gives it.
         for case in built.cases_of(program.name): ...
 
 An empty field is None; a list (a program's sources and features) is a list,
-empty when the field is; a case's
-"in" is its attribute input. Paths are
+empty when the field is; a yes-or-no field is a bool; a case's "in" is its
+attribute input, its "status" a number. Paths are
 pathlib.Path objects: a program's folder and sources are from the source root,
 all other paths are absolute.
 """
@@ -18,8 +19,9 @@ from types import SimpleNamespace
 
 PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "wasm",
          "in", "out", "err", "code", "flush"}
-LISTS = {"sources", "features"}
+LISTS = {"sources", "features", "warnings"}
 NUMBERS = {"address_space", "status"}
+FLAGS = {"in_files", "at_line_end"}
 # Fields whose names Python cannot take as attributes.
 ATTRIBUTES = {"in": "input"}
 
@@ -34,13 +36,19 @@ def _value(field, text):
         return pathlib.Path(text)
     if field in NUMBERS:
         return int(text)
+    if field in FLAGS:
+        return text == "yes"
     return text
 
 
 class Manifest:
-    def __init__(self, programs, cases):
+    def __init__(self, programs, cases, build, flush_causes):
         self.programs = programs
         self.cases = cases
+        # What holds for every program of the build: its warnings.
+        self.build = build
+        # The causes of a flush, in the table's order, by name.
+        self.flush_causes = {cause.cause: cause for cause in flush_causes}
 
     def program(self, name):
         """The program of that name; KeyError when there is none."""
@@ -58,7 +66,7 @@ def load(path):
     """The manifest at path; ValueError, saying where, for a record whose kind
     has no "#<kind>" line before it."""
     fields = {}
-    records = {"program": [], "case": []}
+    records = {"program": [], "case": [], "build": [], "flush_cause": []}
     text = pathlib.Path(path).read_bytes().decode("utf-8")
     for number, line in enumerate(text.splitlines(), start=1):
         kind, *values = line.split("\t")
@@ -70,4 +78,7 @@ def load(path):
             records.setdefault(kind, []).append(SimpleNamespace(
                 **{ATTRIBUTES.get(field, field): _value(field, value)
                    for field, value in zip(fields[kind], values)}))
-    return Manifest(records["program"], records["case"])
+    if len(records["build"]) != 1:
+        raise ValueError(f"{path}: not one build record")
+    return Manifest(records["program"], records["case"], records["build"][0],
+                    records["flush_cause"])

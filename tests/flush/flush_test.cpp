@@ -9,7 +9,9 @@
 // marked output must equal the case's .flush file: a line end that flushes
 // where it must not, a read that no longer flushes the prompt before it, or a
 // cause written wrongly in the file, fails. The flush at exit is not marked,
-// so the last line counts too.
+// so the last line counts too. Every cause the test marks must be one that
+// the table of causes (tests/flush/causes.tsv, carried by the manifest) lets
+// a .flush file carry, so that the configure step and the catalogue know it.
 //
 // Compiled once, and linked into each program's flush test with the program's
 // own compiled main.cpp, whose main is renamed program_main there, and with
@@ -17,17 +19,18 @@
 // manifest (MANIFEST).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
-#include <utility>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "support/capture.hpp"
 #include "manifest.hpp"
+#include "support/capture.hpp"
 
 // The program's main, renamed: the symbol main has no C++ name mangling, and
 // neither has its new name. Then the program's name in the manifest.
@@ -42,7 +45,14 @@ class FlushMarkingBuffer : public std::streambuf {
 public:
     const std::string& text() const { return text_; }
 
-    void mark(const std::string& cause) { text_ += "<flush:" + cause + ">"; }
+    void mark(const std::string& cause) {
+        static const std::vector<std::string> known = readManifest(MANIFEST).flushCauses;
+        if (std::find(known.begin(), known.end(), cause) == known.end()) {
+            ADD_FAILURE() << "the flush test marks the cause " << cause
+                          << ", which tests/flush/causes.tsv does not give a .flush file";
+        }
+        text_ += "<flush:" + cause + ">";
+    }
 
 protected:
     int_type overflow(int_type c) override {

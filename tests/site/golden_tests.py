@@ -11,10 +11,10 @@ import subprocess
 
 
 def listed(ctest, build, kind):
-    """{test name: {"IN": ..., "OUT": ..., "ERR": ..., "CODE": ...}} for every
+    """{test name: {"IN": ..., "OUT": ..., "ERR": ..., "STATUS": ...}} for every
     test of that kind (golden, or wasm on a build with WebAssembly) that
-    CTest lists, with the -D definitions of its command; an empty file name
-    is a file the case does not have."""
+    CTest lists, with the -D definitions of its command; an empty IN is an
+    input the case does not have."""
     listing = subprocess.run([ctest, "--test-dir", str(build), "--show-only=json-v1"],
                              capture_output=True, check=True)
     tests = {}
@@ -28,10 +28,9 @@ def listed(ctest, build, kind):
 
 
 def read(definitions, kind):
-    """What a test expects of one kind: the text of its IN, OUT or ERR file
-    (empty where it has none), or its exit status for CODE (0 where none)."""
+    """What a test expects of one kind: the text of its IN (empty where it
+    has none), OUT or ERR file, or its exit status for STATUS."""
+    if kind == "STATUS":
+        return int(definitions[kind])
     path = definitions[kind]
-    if not path:
-        return 0 if kind == "CODE" else ""
-    text = open(path, "rb").read().decode("utf-8")
-    return int(text) if kind == "CODE" else text
+    return open(path, "rb").read().decode("utf-8") if path else ""

@@ -13,13 +13,15 @@ build's own files first, then libc++'s, the library it is built with), an
 input program's sample dialogue, driven by the keyboard alone, shows its
 sample.screen, and the screen only ever grows as answers are typed.
 
-    test_browser.py <site folder> <chromium> <chromedriver> <screenshot folder>
-                    <source root> <build folder> <ctest>
+    test_browser.py --site <site folder> --chromium <chromium>
+                    --chromedriver <chromedriver> --screenshots <folder>
+                    --build <build folder> --ctest <ctest>
 
 What each case must give comes from CTest's own list: the files that its
 golden test compares, and on the WebAssembly build, those its wasm test
 compares.
 """
+import argparse
 import json
 import pathlib
 import re
@@ -39,11 +41,25 @@ import axe_check
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
 
-SITE = pathlib.Path(sys.argv[1]).resolve()
-CHROMIUM, CHROMEDRIVER = sys.argv[2:4]
-SHOTS = pathlib.Path(sys.argv[4])
-ROOT, BUILD = pathlib.Path(sys.argv[5]), pathlib.Path(sys.argv[6])
-CTEST = sys.argv[7]
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
+    parser.add_argument("--chromium", required=True, help="the Chromium to drive")
+    parser.add_argument("--chromedriver", required=True, help="its WebDriver")
+    parser.add_argument("--screenshots", type=pathlib.Path, required=True,
+                        help="the folder to save the screenshots in")
+    parser.add_argument("--build", type=pathlib.Path, required=True,
+                        help="the build folder, with manifest.tsv and CTest's tests")
+    parser.add_argument("--ctest", required=True, help="the ctest command")
+    return parser.parse_known_args()
+
+
+OPTIONS, UNITTEST_ARGUMENTS = arguments()
+SITE = OPTIONS.site.resolve()
+CHROMIUM, CHROMEDRIVER = OPTIONS.chromium, OPTIONS.chromedriver
+SHOTS, BUILD, CTEST = OPTIONS.screenshots, OPTIONS.build, OPTIONS.ctest
 
 GOLDEN_SAMPLE = "golden.grades_raw.sample"
 
@@ -357,7 +373,7 @@ class RunPanel(Chromium):
                     run = self.dialogue(lines)
                     self.assertEqual(run["out"], golden_tests.read(case, "OUT"))
                     self.assertEqual(run["err"], golden_tests.read(case, "ERR"))
-                    self.assertEqual(run["status"], golden_tests.read(case, "CODE"))
+                    self.assertEqual(run["status"], golden_tests.read(case, "STATUS"))
                     # Every line echoed is a line of the input, in order.
                     self.assertTrue("".join(lines).startswith(run["echo"]), run["echo"])
         self.assertEqual(self.driver.get_log("browser"), [])
@@ -467,4 +483,4 @@ class RunPanel(Chromium):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + UNITTEST_ARGUMENTS, verbosity=2)

@@ -2,13 +2,19 @@
 tests really run: CTest's own list of golden tests (each page shows a block for
 each of its program's tests, byte for byte the file the test compares, and no
 other), the flush causes that the flush tests prove, and a compile and run of
-the source that each Compiler Explorer link carries. Every internal link
+the source that each Compiler Explorer link carries, with the build's own
+warnings. Every internal link
 resolves, nothing is loaded from another host, every page is small, and each
 program's run panel is hidden until its script shows it, with the program's
 WebAssembly build beside the page, within its size.
 
-    test_site.py <site folder> <build folder> <source root> <ctest> <c++ compiler>
+    test_site.py --site <site folder> --build <build folder> --root <source root>
+                 --ctest <ctest> --compiler <c++ compiler>
+
+The pages are read by html5lib into lxml's tree, and queried with CSS
+selectors.
 """
+import argparse
 import base64
 import json
 import pathlib
@@ -27,12 +33,21 @@ import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
-SITE, BUILD, ROOT = (pathlib.Path(arg) for arg in sys.argv[1:4])
-CTEST, COMPILER = sys.argv[4:6]
 
-NS = "{http://www.w3.org/1999/xhtml}"
-WARNINGS = ["-Wall", "-Wextra", "-Wpedantic", "-Wshadow", "-Wconversion", "-Wsign-conversion",
-            "-Werror"]
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
+    parser.add_argument("--build", type=pathlib.Path, required=True,
+                        help="the build folder, with manifest.tsv and CTest's tests")
+    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
+    parser.add_argument("--ctest", required=True, help="the ctest command")
+    parser.add_argument("--compiler", required=True, help="the C++ compiler of the build")
+    return parser.parse_known_args()
+
+
+OPTIONS, UNITTEST_ARGUMENTS = arguments()
+SITE, BUILD, ROOT = OPTIONS.site, OPTIONS.build, OPTIONS.root
 
 
 def text(path):
@@ -40,9 +55,12 @@ def text(path):
 
 
 def parse(page):
-    """The page as a strict HTML5 parser reads it: any parse error raises."""
-    return html5lib.HTMLParser(strict=True, namespaceHTMLElements=True).parse(
-        page if isinstance(page, bytes) else page.read_bytes(), transport_encoding="utf-8")
+    """The page's root element as a strict HTML5 parser reads it, in lxml's
+    tree: any parse error raises."""
+    parser = html5lib.HTMLParser(tree=html5lib.getTreeBuilder("lxml"), strict=True,
+                                 namespaceHTMLElements=False)
+    return parser.parse(page if isinstance(page, bytes) else page.read_bytes(),
+                        transport_encoding="utf-8").getroot()
 
 
 def plain(element):
@@ -110,25 +128,19 @@ def expected_marks(case):
     return shown
 
 
-def by_class(tree, tag, name):
-    return [element for element in tree.iter(f"{NS}{tag}")
-            if name in element.get("class", "").split()]
-
-
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.built = manifest.load(BUILD / "manifest.tsv")
-        cls.tests = golden_tests.listed(CTEST, BUILD, "golden")
+        cls.tests = golden_tests.listed(OPTIONS.ctest, BUILD, "golden")
         cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
 
     def blocks(self, page):
         """The page's case blocks, by the name of the test each shows."""
-        return {pre.get("data-test"): pre for pre in self.trees[page].iter(f"{NS}pre")
-                if pre.get("data-test")}
+        return {pre.get("data-test"): pre for pre in self.trees[page].cssselect("pre[data-test]")}
 
     def test_every_program_has_a_page_linked_from_the_index(self):
-        links = {a.get("href") for a in self.trees["index.html"].iter(f"{NS}a")}
+        links = {a.get("href") for a in self.trees["index.html"].cssselect("a")}
         for program in self.built.programs:
             with self.subTest(program=program.name):
                 self.assertIn(f"{program.name}.html", self.trees)
@@ -162,18 +174,40 @@ class Pages(unittest.TestCase):
         shown = 0
         for page in self.trees:
             for pre in self.blocks(page).values():
-                for mark in by_class(pre, "span", "flush-endl"):
+                for mark in pre.cssselect("span.flush-endl"):
                     self.assertIn("flush-line-end", mark.get("class").split(), page)
                     shown += 1
         self.assertGreater(shown, 0)
 
+    def test_each_mark_and_legend_tells_its_cause_as_the_table_of_causes_does(self):
+        causes = self.built.flush_causes
+        letters = [cause.letter for cause in causes.values()]
+        self.assertEqual(len(set(letters)), len(letters), "two causes with one letter")
+        css = text(SITE / "style.css")
+        for name, cause in causes.items():
+            with self.subTest(cause=name):
+                self.assertIn(f'.flush-{name}::before {{ content: "{cause.letter}"; }}', css)
+        for program in self.built.programs:
+            for block in self.trees[f"{program.name}.html"].cssselect("div.case-block"):
+                with self.subTest(case=block.get("data-test")):
+                    shown = []
+                    for mark in block.cssselect("pre span.flush"):
+                        name, = (name[len("flush-"):] for name in mark.get("class").split()
+                                 if name.startswith("flush-") and name != "flush-line-end")
+                        self.assertEqual(mark.get("aria-label"), causes[name].label)
+                        shown.append(name)
+                    legend = [(item.cssselect("span.flush")[0].get("class"), plain(item).strip())
+                              for item in block.cssselect("ul.legend li")]
+                    self.assertEqual(legend, [(f"flush flush-{name}", cause.sentence)
+                                              for name, cause in causes.items() if name in shown])
+
     def test_cases_without_flush_data_say_so_and_the_others_do_not(self):
         for program in self.built.programs:
             blocks = {block.get("data-test"): block for block in
-                      by_class(self.trees[f"{program.name}.html"], "div", "case-block")}
+                      self.trees[f"{program.name}.html"].cssselect("div.case-block")}
             for case in self.built.cases_of(program.name):
                 with self.subTest(case=case.id):
-                    notes = by_class(blocks[f"golden.{case.id}"], "p", "no-flush-data")
+                    notes = blocks[f"golden.{case.id}"].cssselect("p.no-flush-data")
                     self.assertEqual(len(notes), 0 if case.flush else 1)
 
     def test_every_page_shows_what_to_notice_and_every_case_its_sentence(self):
@@ -181,29 +215,29 @@ class Pages(unittest.TestCase):
             tree = self.trees[f"{program.name}.html"]
             with self.subTest(program=program.name):
                 self.assertIsNotNone(program.notes, "no text of what to notice")
-                notes, = by_class(tree, "section", "notes")
+                notes, = tree.cssselect("section.notes")
                 shown = "".join(plain(child) for child in notes
-                                if child.tag != f"{NS}h2")
+                                if child.tag != "h2")
                 self.assertEqual("".join(shown.split()), "".join(
                     texts.plain_text(text(program.notes), program.notes).split()))
-            blocks = {block.get("data-test"): block for block in by_class(tree, "div", "case-block")}
+            blocks = {block.get("data-test"): block for block in tree.cssselect("div.case-block")}
             for case in self.built.cases_of(program.name):
                 with self.subTest(case=case.id):
                     self.assertTrue(case.why, "a case without its sentence")
-                    why, = by_class(blocks[f"golden.{case.id}"], "p", "why")
+                    why, = blocks[f"golden.{case.id}"].cssselect("p.why")
                     self.assertEqual("".join(plain(why).split()),
                                      "".join(texts.plain_text(case.why, case.out).split()))
 
     def test_every_link_within_the_site_reaches_an_id_on_its_page(self):
         reached = 0
         for page, tree in self.trees.items():
-            for link in tree.iter(f"{NS}a"):
+            for link in tree.cssselect("a"):
                 address = link.get("href", "")
                 target, _, fragment = address.partition("#")
                 if not fragment or urllib.parse.urlparse(address).scheme:
                     continue
                 with self.subTest(page=page, link=address):
-                    ids = {element.get("id") for element in self.trees[target or page].iter()}
+                    ids = {element.get("id") for element in self.trees[target or page].cssselect("[id]")}
                     self.assertIn(fragment, ids)
                     reached += 1
         self.assertGreater(reached, 0)
@@ -211,54 +245,54 @@ class Pages(unittest.TestCase):
     def test_glossary_gives_each_term_its_polish_name_and_the_texts_link_their_first_use(self):
         glossary = self.trees["glossary.html"]
         rows = texts.read_glossary(ROOT / "site" / "glossary.tsv")
-        terms = {plain(dfn): dfn for dfn in glossary.iter(f"{NS}dfn")}
+        terms = {plain(dfn): dfn for dfn in glossary.cssselect("dfn")}
         self.assertEqual(sorted(terms), sorted(row["term"] for row in rows))
-        polish = {plain(span) for span in glossary.iter(f"{NS}span") if span.get("lang") == "pl"}
+        polish = {plain(span) for span in glossary.cssselect('span[lang="pl"]')}
         self.assertEqual(polish, {row["polish"] for row in rows})
-        self.assertIn("glossary.html", {a.get("href") for a in self.trees["index.html"].iter(f"{NS}a")})
+        self.assertIn("glossary.html", {a.get("href") for a in self.trees["index.html"].cssselect("a")})
         for program in self.built.programs:
-            notes, = by_class(self.trees[f"{program.name}.html"], "section", "notes")
-            linked = [a.get("href") for a in by_class(notes, "a", "term")]
+            notes, = self.trees[f"{program.name}.html"].cssselect("section.notes")
+            linked = [a.get("href") for a in notes.cssselect("a.term")]
             with self.subTest(program=program.name):
                 self.assertEqual(len(linked), len(set(linked)), "a term linked twice")
-                for code in notes.iter(f"{NS}code"):
+                for code in notes.cssselect("code"):
                     self.assertEqual(list(code), [], "a link inside code")
         self.assertIn("glossary.html#term-free-store", [
-            a.get("href") for a in by_class(self.trees["grades_raw.html"], "a", "term")])
+            a.get("href") for a in self.trees["grades_raw.html"].cssselect("a.term")])
 
     def test_exercises_show_their_change_and_hide_the_answer_naming_the_cases_that_change(self):
         for program in self.built.programs:
             tree = self.trees[f"{program.name}.html"]
-            shown_exercises = by_class(tree, "div", "exercise")
+            shown_exercises = tree.cssselect("div.exercise")
             written = exercises.read(program.exercises) if program.exercises else []
             with self.subTest(program=program.name):
                 self.assertEqual(len(shown_exercises), len(written))
             ids = {case.key: case.anchor for case in self.built.cases_of(program.name)}
             for shown, exercise in zip(shown_exercises, written):
                 with self.subTest(program=program.name, exercise=exercise.title):
-                    replace, with_ = (plain(pre) for pre in by_class(shown, "pre", "change"))
+                    replace, with_ = (plain(pre) for pre in shown.cssselect("pre.change"))
                     self.assertEqual(replace, exercise.replace)
                     self.assertEqual(with_, exercise.with_)
-                    answer, = shown.iter(f"{NS}details")
+                    answer, = shown.cssselect("details")
                     self.assertIsNone(answer.get("open"))
                     # The answer names, as links, exactly the cases that the
                     # exercise's test finds changed.
-                    listed, = by_class(answer, "p", "changes")
-                    linked = [a.get("href") for a in listed.iter(f"{NS}a")]
+                    listed, = answer.cssselect("p.changes")
+                    linked = [a.get("href") for a in listed.cssselect("a")]
                     self.assertEqual(linked, [f"#{ids[key]}" for key in exercise.changes])
 
     def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
         for program in self.built.programs:
             with self.subTest(program=program.name):
                 tree = self.trees[f"{program.name}.html"]
-                terminal, = by_class(tree, "pre", "terminal")
-                children = list(terminal.iter())
+                terminal, = tree.cssselect("pre.terminal")
+                children = terminal.cssselect("*")
                 self.assertEqual(children[1].get("data-command"), f"$ ./{program.name}")
                 # The prompt comes last, right after the last byte.
                 self.assertIn("shell-prompt", children[-1].get("class", ""))
                 self.assertFalse(children[-1].tail)
                 shown = plain(terminal)
-                typed = [plain(kbd) for kbd in terminal.iter(f"{NS}kbd")]
+                typed = [plain(kbd) for kbd in terminal.cssselect("kbd")]
                 if program.input:
                     self.assertEqual(shown, text(program.screen))
                     self.assertEqual(typed, text(program.input).splitlines())
@@ -272,11 +306,11 @@ class Pages(unittest.TestCase):
         names = [program.name for program in self.built.programs]
         for number, name in enumerate(names):
             tree = self.trees[f"{name}.html"]
-            navs = list(tree.iter(f"{NS}nav"))
+            navs = list(tree.cssselect("nav"))
             with self.subTest(program=name):
                 self.assertEqual(len(navs), 2)
                 for nav in navs:
-                    links = {a.get("rel"): a.get("href") for a in nav.iter(f"{NS}a") if a.get("rel")}
+                    links = {a.get("rel"): a.get("href") for a in nav.cssselect("a") if a.get("rel")}
                     expected = {}
                     if number:
                         expected["prev"] = f"{names[number - 1]}.html"
@@ -288,12 +322,11 @@ class Pages(unittest.TestCase):
         for program in self.built.programs:
             with self.subTest(program=program.name):
                 tree = self.trees[f"{program.name}.html"]
-                outputs = [plain(pre) for pre in tree.iter(f"{NS}pre")]
+                outputs = [plain(pre) for pre in tree.cssselect("pre")]
                 if program.input:
                     self.assertIn(text(program.screen), outputs)
                 else:
-                    notes = [plain(p) for p in tree.iter(f"{NS}p")
-                             if "at-terminal" in p.get("class", "").split()]
+                    notes = [plain(p) for p in tree.cssselect("p.at-terminal")]
                     self.assertEqual(len(notes), 1)
                     sample = next(case for case in self.built.cases_of(program.name)
                                   if case.id == program.sample)
@@ -301,31 +334,34 @@ class Pages(unittest.TestCase):
 
     def test_listings_show_each_source_whole_with_numbers_a_screen_reader_skips(self):
         for program in self.built.programs:
-            listings = by_class(self.trees[f"{program.name}.html"], "div", "source")
+            listings = self.trees[f"{program.name}.html"].cssselect("div.source")
             with self.subTest(program=program.name):
                 self.assertEqual(len(listings), len(program.sources))
                 for listing, path in zip(listings, program.sources):
-                    code = by_class(listing, "td", "code")
-                    numbers = by_class(listing, "td", "linenos")
+                    code = listing.cssselect("td.code")
+                    numbers = listing.cssselect("td.linenos")
                     self.assertEqual((len(code), len(numbers)), (1, 1))
                     source = text(ROOT / path)
                     self.assertEqual(plain(code[0]).rstrip("\n"), source.rstrip("\n"))
                     self.assertEqual(plain(numbers[0]).split(),
                                      [str(line) for line in range(1, source.count("\n") + 1)])
                     self.assertEqual(numbers[0].get("aria-hidden"), "true")
-                    table = next(listing.iter(f"{NS}table"))
+                    table, = listing.cssselect("table")
                     self.assertEqual(table.get("role"), "presentation")
 
     def test_compiler_explorer_link_compiles_and_prints_the_golden_bytes(self):
         for program in self.built.programs:
             with self.subTest(program=program.name):
-                links = [a.get("href") for a in self.trees[f"{program.name}.html"].iter(f"{NS}a")
-                         if a.get("href", "").startswith("https://godbolt.org/clientstate/")]
+                links = [a.get("href") for a in self.trees[f"{program.name}.html"].cssselect(
+                    'a[href^="https://godbolt.org/clientstate/"]')]
                 self.assertEqual(len(links), 1)
                 state = json.loads(base64.urlsafe_b64decode(links[0].rsplit("/", 1)[1]))
                 session = state["sessions"][0]
                 executor = session["executors"][0]
-                self.assertIn("-std=c++17", executor["compiler"]["options"].split())
+                options = executor["compiler"]["options"].split()
+                self.assertIn("-std=c++17", options)
+                # The build's own warnings, which the program compiles without.
+                self.assertLessEqual(set(self.built.build.warnings), set(options))
                 sample = self.tests[f"golden.{program.sample}"]
                 self.assertEqual(executor["stdin"], text(sample["IN"]) if sample["IN"] else "")
                 with tempfile.TemporaryDirectory() as work:
@@ -333,45 +369,43 @@ class Pages(unittest.TestCase):
                     source.write_bytes(session["source"].encode("utf-8"))
                     executable = pathlib.Path(work) / "program"
                     compiled = subprocess.run(
-                        [COMPILER, "-std=c++17", *WARNINGS, "-o", executable, source],
+                        [OPTIONS.compiler, *options, "-Werror", "-o", executable, source],
                         capture_output=True, text=True, check=False)
                     self.assertEqual(compiled.returncode, 0, compiled.stderr)
                     run = subprocess.run([executable], input=executor["stdin"].encode("utf-8"),
                                          capture_output=True, timeout=30, check=False)
                 self.assertEqual(run.stdout, pathlib.Path(sample["OUT"]).read_bytes())
-                self.assertEqual(run.returncode,
-                                 int(text(sample["CODE"])) if sample["CODE"] else 0)
+                self.assertEqual(run.returncode, golden_tests.read(sample, "STATUS"))
 
     def test_an_output_starting_with_a_line_feed_keeps_it(self):
         # An HTML parser drops a line feed that comes first in a <pre>.
-        environment = catalogue.environment(ROOT / "site" / "templates")
+        environment = catalogue.environment(ROOT / "site" / "templates",
+                                            self.built.flush_causes)
         page = environment.get_template("output.html.j2").module
         for output in ("\nPo pustej linii\n", "\n\n", "Bez pustej linii\n"):
             with self.subTest(output=output):
                 html = f"<!DOCTYPE html><title>t</title>{page.output(output, 'label')}"
-                pre = next(parse(html.encode("utf-8")).iter(f"{NS}pre"))
+                pre, = parse(html.encode("utf-8")).cssselect("pre")
                 self.assertEqual(plain(pre), output)
 
     def test_internal_links_resolve(self):
         for page, tree in self.trees.items():
-            for element in tree.iter():
+            for element in tree.cssselect("[href], [src]"):
                 reference = element.get("href") or element.get("src")
-                if not reference or urllib.parse.urlparse(reference).scheme:
+                if urllib.parse.urlparse(reference).scheme:
                     continue
                 with self.subTest(page=page, link=reference):
                     self.assertTrue((SITE / (reference.partition("#")[0] or page)).is_file())
 
     def test_nothing_loads_from_another_host(self):
         for page, tree in self.trees.items():
-            for element in tree.iter():
-                tag = element.tag.replace(NS, "")
-                loads = element.get("src") or (element.get("href") if tag == "link" else None)
-                if loads:
-                    with self.subTest(page=page, resource=loads):
-                        self.assertFalse(urllib.parse.urlparse(loads).scheme)
-                        self.assertFalse(loads.startswith("//"))
+            for element in tree.cssselect("[src], link[href]"):
+                loads = element.get("src") or element.get("href")
+                with self.subTest(page=page, resource=loads):
+                    self.assertFalse(urllib.parse.urlparse(loads).scheme)
+                    self.assertFalse(loads.startswith("//"))
             # The run panel's script is the only one, and only on a program's page.
-            scripts = [script.get("src") for script in tree.iter(f"{NS}script")]
+            scripts = [script.get("src") for script in tree.cssselect("script")]
             self.assertEqual(scripts, [] if page in ("index.html", "glossary.html")
                              else ["run/panel.js"], page)
         css = text(SITE / "style.css")
@@ -380,20 +414,19 @@ class Pages(unittest.TestCase):
     def test_pages_declare_utf8_and_stay_small(self):
         for page, tree in self.trees.items():
             with self.subTest(page=page):
-                charsets = [meta.get("charset") for meta in tree.iter(f"{NS}meta")]
+                charsets = [meta.get("charset") for meta in tree.cssselect("meta")]
                 self.assertIn("utf-8", charsets)
                 # Each page within 100 kB: the grade programs' pages, the
                 # largest, carry 24 cases, each with its sentence.
                 self.assertLessEqual((SITE / page).stat().st_size, 100_000)
-                self.assertIsNotNone(next(tree.iter(f"{NS}main"), None))
-                self.assertIsNotNone(next(tree.iter(f"{NS}nav"), None))
+                self.assertTrue(tree.cssselect("main"))
+                self.assertTrue(tree.cssselect("nav"))
 
     def test_run_panel_is_hidden_until_its_script_shows_it_and_loads_its_program_later(self):
         for program in self.built.programs:
             name = program.name
             with self.subTest(program=name):
-                panels = [section for section in self.trees[f"{name}.html"].iter(f"{NS}section")
-                          if "run-panel" in section.get("class", "").split()]
+                panels = self.trees[f"{name}.html"].cssselect("section.run-panel")
                 self.assertEqual(len(panels), 1)
                 # Without JavaScript the page shows what it showed before.
                 self.assertIsNotNone(panels[0].get("hidden"))
@@ -413,4 +446,4 @@ class Pages(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + UNITTEST_ARGUMENTS, verbosity=2)
