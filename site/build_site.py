@@ -29,6 +29,7 @@ from pygments.lexers import CppLexer
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
 import exercises  # the reader of exercises.md, in lib/python/
+import flush_marks  # the .flush files' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
@@ -254,17 +255,8 @@ def transcript_of(screen, typed):
 def flush_points(path, stdout, causes):
     """Where the output leaves the program, and why: the positions of the
     marks of the .flush file at path in its case's standard output, each with
-    its cause, which the flush tests prove. The configure step has checked
-    that each mark names a cause that a .flush file may carry."""
-    marks = re.compile("<flush:(" + "|".join(
-        re.escape(name) for name, cause in causes.items() if cause.in_files) + ")>")
-    flushes = []
-    unmarked = ""
-    for number, part in enumerate(marks.split(read_text(path))):
-        if number % 2 == 0:
-            unmarked += part
-        else:
-            flushes.append((len(unmarked), causes[part]))
+    its cause, which the flush tests prove."""
+    unmarked, flushes = flush_marks.read(path, causes)
     if unmarked != stdout:
         raise SystemExit(f"{path} is not its case's standard output with marks")
     return flushes

@@ -26,19 +26,14 @@ import subprocess
 import sys
 import tempfile
 
+import flush_marks  # the .flush files' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 
 RUN_SECONDS = 20
-MARK = re.compile(rb"<flush:(?:endl|read|cerr)>")
 # One call on fd 1 as `strace -xx` writes it, every byte a \x escape: write's
 # one buffer, or writev's buffers in order, then the count that went out.
 CALL = re.compile(rb'^(write|writev)\(1, (.*)\) += (-?\d+)')
 BUFFER = re.compile(rb'"((?:\\x[0-9a-f]{2})*)"')
-
-
-def expected_pieces(marked):
-    """The pieces a .flush file's text leaves the program in."""
-    return [piece for piece in MARK.split(marked) if piece]
 
 
 def written_pieces(trace):
@@ -70,9 +65,11 @@ def shown(pieces):
 class Run:
     """One run of a program on a case, under strace."""
 
-    def __init__(self, case, executable, strace):
+    def __init__(self, case, executable, strace, causes):
         self.case = case
-        self.marked = case.flush.read_bytes()
+        unmarked, flushes = flush_marks.read(case.flush, causes)
+        self.unmarked = unmarked.encode("utf-8")
+        self.expected = [piece.encode("utf-8") for piece in flush_marks.pieces(unmarked, flushes)]
         self.expected_output = case.out.read_bytes()
         with tempfile.TemporaryDirectory() as folder:
             trace = pathlib.Path(folder) / "trace"
@@ -92,7 +89,7 @@ class Run:
         """What is wrong, one sentence each; empty when the case holds."""
         problems = []
         name = f"{self.case.id} ({self.case.flush.name})"
-        if MARK.sub(b"", self.marked) != self.expected_output:
+        if self.unmarked != self.expected_output:
             problems.append(f"{name}: without its marks it is not {self.case.out.name}")
         if self.output != self.expected_output:
             problems.append(f"{name}: the pipe carried {shown([self.output])}, "
@@ -101,10 +98,10 @@ class Run:
         elif b"".join(self.written) != self.output:
             problems.append(f"{name}: strace saw {shown(self.written)} written to fd 1, "
                             f"not what the pipe carried")
-        if self.written != expected_pieces(self.marked):
+        if self.written != self.expected:
             problems.append(f"{name}: the output left the program in other pieces than the "
                             f"marks say\n  written:  {shown(self.written)}\n"
-                            f"  expected: {shown(expected_pieces(self.marked))}")
+                            f"  expected: {shown(self.expected)}")
         return problems
 
 
@@ -121,7 +118,7 @@ def main():
     if case is None or case.flush is None:
         sys.exit(f"{args.manifest} has no case {args.case} with a .flush file")
     executable = args.executable or built.program(case.program).executable
-    problems = Run(case, executable, args.strace).problems()
+    problems = Run(case, executable, args.strace, built.flush_causes).problems()
     if problems:
         sys.exit("\n".join(problems))
 

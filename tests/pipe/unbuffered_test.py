@@ -20,7 +20,7 @@ class UnbufferedCopy(unittest.TestCase):
     def setUpClass(cls):
         built = manifest.load(ARGS.manifest)
         case = next(case for case in built.cases if case.id == "print_5_8.run")
-        cls.run_ = check_pipe.Run(case, ARGS.copy, ARGS.strace)
+        cls.run_ = check_pipe.Run(case, ARGS.copy, ARGS.strace, built.flush_causes)
 
     def test_prints_the_same_bytes(self):
         self.assertEqual(self.run_.output, b"5\n8\n")
