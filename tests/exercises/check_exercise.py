@@ -31,9 +31,10 @@ class Wrong(Exception):
 
 
 def expected(case):
-    """What a case expects: its standard output, standard error and status."""
-    return exercises.Run(case.out.read_bytes(), case.err.read_bytes() if case.err else b"",
-                         int(case.code.read_text().strip()) if case.code else 0)
+    """What a case expects: its standard output, standard error and status,
+    as the manifest gives them (an empty .err where the case has none, the
+    status 0 where it has no .code)."""
+    return exercises.Run(case.out.read_bytes(), case.err.read_bytes(), case.status)
 
 
 def first_difference(actual, want):
