@@ -21,9 +21,11 @@
 # variants' files. Beside the cases, README.md says what each case shows and
 # why the program prints what it prints: a line per case, "- `<case>`: " and
 # one sentence, in the order a learner should meet the cases, which is the
-# order of the folder's cases everywhere. Any other file in a golden folder,
-# a case without its line and a line without its case stop the configure
-# step, naming the file.
+# order of the folder's cases everywhere. README.pl.md beside it says the
+# same in Polish: a line "- `<case>`: " and one Polish sentence for exactly
+# the cases of README.md, in the same order. Any other file in a golden
+# folder, a case without its line, a line without its case and a Polish line
+# out of step with README.md stop the configure step, naming the file.
 
 include(${CMAKE_CURRENT_LIST_DIR}/Text.cmake)
 
@@ -71,7 +73,7 @@ function(read_golden_folder folder variable)
     set(cases "")
     foreach(file IN LISTS files)
         get_filename_component(name "${file}" NAME)
-        if(name STREQUAL "README.md")
+        if(name STREQUAL "README.md" OR name STREQUAL "README.pl.md")
             continue()
         elseif(name MATCHES "^(${CASE_NAME_PATTERN})\\.(${kinds})$")
             set(case "${CMAKE_MATCH_1}")
@@ -99,7 +101,43 @@ function(read_golden_folder folder variable)
         message(FATAL_ERROR "${dir}/ holds no case (no .out file)")
     endif()
     read_case_sentences("${folder}" "${cases}" ordered)
+    if(EXISTS "${dir}/README.pl.md")
+        check_polish_sentences("${folder}" "${ordered}")
+    endif()
     set(${variable} "${ordered}" PARENT_SCOPE)
+endfunction()
+
+# check_polish_sentences(<folder> <cases>)
+#
+# Checks <folder>/README.pl.md, the Polish sentences: a line
+# "- `<case>`: <sentence>" for each of the cases, in their order, and nothing
+# else.
+function(check_polish_sentences folder cases)
+    set(readme "${GOLDEN_DIR}/${folder}/README.pl.md")
+    file(READ "${readme}" text)
+    set(number 0)
+    while(NOT text STREQUAL "")
+        take_line(text line)
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^- `(${CASE_NAME_PATTERN})`: ([^\t]+)$")
+            message(FATAL_ERROR "${readme}:${number}: not a line \"- `<case>`: <sentence>\"")
+        endif()
+        set(case "${CMAKE_MATCH_1}")
+        list(LENGTH cases left)
+        if(left EQUAL 0)
+            message(FATAL_ERROR "${readme}:${number}: ${case} has no line in README.md here")
+        endif()
+        list(POP_FRONT cases expected)
+        if(NOT case STREQUAL expected)
+            message(FATAL_ERROR "${readme}:${number}: names ${case} where README.md names "
+                                "${expected}: the Polish lines name the same cases in the "
+                                "same order")
+        endif()
+    endwhile()
+    if(cases)
+        list(JOIN cases ", " missing)
+        message(FATAL_ERROR "${readme}: has no line for ${missing}, which README.md names")
+    endif()
 endfunction()
 
 # read_case_sentences(<folder> <cases> <variable>)

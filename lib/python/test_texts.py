@@ -96,6 +96,12 @@ class Blocks(Fixture):
         self.assertEqual(str(texts.inline_html("prints `1 < 2` & stops", self.readme, [])),
                          "prints <code>1 &lt; 2</code> &amp; stops")
 
+    def test_case_addresses_are_every_case_link_as_written_in_order(self):
+        text = ("[b](../b.out) and [site](https://x.org/a.out)\n\n"
+                "- [a](../a.out), [b again](../b.out)")
+        self.assertEqual(texts.case_addresses(text, self.readme),
+                         ["../b.out", "../a.out", "../b.out"])
+
     def test_plain_text_is_what_a_reader_sees(self):
         self.assertEqual(texts.plain_text("- A `b`\n  [odd](https://x.org/) c.", self.readme),
                          "A b odd c.")
@@ -109,20 +115,27 @@ class Glossary(Fixture):
         return path
 
     def test_reads_each_row_by_its_header(self):
-        path = self.glossary('term\tpolish\texplanation\nfree store\tpamięć wolna\tWhere "new" '
-                             'takes memory.\n\nstream\tstrumień\tA flow of bytes.\n')
+        path = self.glossary('term\tpolish\texplanation\tpolish_explanation\n'
+                             'free store\tpamięć wolna\tWhere "new" takes memory.\tSkąd "new" '
+                             'bierze pamięć.\n\nstream\tstrumień\tA flow of bytes.\tCiąg bajtów.\n')
         self.assertEqual(texts.read_glossary(path), [
             {"term": "free store", "polish": "pamięć wolna",
-             "explanation": 'Where "new" takes memory.'},
-            {"term": "stream", "polish": "strumień", "explanation": "A flow of bytes."}])
+             "explanation": 'Where "new" takes memory.',
+             "polish_explanation": 'Skąd "new" bierze pamięć.'},
+            {"term": "stream", "polish": "strumień", "explanation": "A flow of bytes.",
+             "polish_explanation": "Ciąg bajtów."}])
 
     def test_refuses_a_wrong_header_a_short_long_or_empty_row_and_a_second_term(self):
-        header = "term\tpolish\texplanation\n"
-        for text, said in (("term\tpolski\texplanation\na\tb\tc\n", "glossary.tsv:1: the header"),
-                           (header + "a\tb\n", "glossary.tsv:2: needs 3 non-empty fields"),
-                           (header + "a\tb\tc\td\n", "glossary.tsv:2: needs 3"),
-                           (header + "a\t \tc\n", "glossary.tsv:2: needs 3"),
-                           (header + "a\tb\tc\na\td\te\n", "glossary.tsv:3: a is there already")):
+        header = "term\tpolish\texplanation\tpolish_explanation\n"
+        for text, said in (("term\tpolish\texplanation\na\tb\tc\n", "glossary.tsv:1: the header"),
+                           ("term\tpolski\texplanation\tpolish_explanation\na\tb\tc\td\n",
+                            "glossary.tsv:1: the header"),
+                           (header + "a\tb\tc\n", "glossary.tsv:2: needs 4 non-empty fields"),
+                           (header + "a\tb\tc\t\n", "glossary.tsv:2: needs 4"),
+                           (header + "a\tb\tc\td\te\n", "glossary.tsv:2: needs 4"),
+                           (header + "a\t \tc\td\n", "glossary.tsv:2: needs 4"),
+                           (header + "a\tb\tc\td\na\td\te\tf\n",
+                            "glossary.tsv:3: a is there already")):
             with self.subTest(text=text):
                 with self.assertRaises(texts.TextError) as refusal:
                     texts.read_glossary(self.glossary(text))

@@ -23,7 +23,7 @@ import markupsafe
 
 import markdown_text
 
-GLOSSARY_FIELDS = ["term", "polish", "explanation"]
+GLOSSARY_FIELDS = ["term", "polish", "explanation", "polish_explanation"]
 SCHEME = re.compile(r"[a-z]+:")
 
 _PARSER = markdown_text.text_parser()
@@ -61,6 +61,13 @@ def linked_cases(text, source, cases):
     return named
 
 
+def case_addresses(text, source):
+    """The addresses of the text's links to cases (every link without a
+    scheme), in order, as written."""
+    return [token.attrGet("href") for token in _inline_tokens(text, source)
+            if token.type == "link_open" and not SCHEME.match(token.attrGet("href"))]
+
+
 def plain_text(text, source):
     """The text's characters as a reader sees them, without its syntax: the
     words of its paragraphs and items, its code and its links' labels, a line
@@ -72,8 +79,9 @@ def plain_text(text, source):
 
 
 def read_glossary(path):
-    """The glossary's rows, each a dict of term, polish and explanation: a
-    TSV with that header, three non-empty fields a row, each term once."""
+    """The glossary's rows, each a dict of term, polish (its Polish name),
+    explanation and polish_explanation (the same definition in Polish): a
+    TSV with that header, four non-empty fields a row, each term once."""
     problems, entries, terms = [], [], set()
     with open(path, encoding="utf-8", newline="") as file:
         rows = csv.DictReader(file, delimiter="\t", quoting=csv.QUOTE_NONE, restkey="extra")

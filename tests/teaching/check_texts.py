@@ -9,18 +9,26 @@ leave nothing out.
   cases, and at least one such link.
   (Each case's own sentence is part of the rule of what a case is: the
   configure step checks it, and the manifest carries it.)
-- site/glossary.tsv has the header "term<TAB>polish<TAB>explanation" and
-  then rows of three non-empty fields, each term once.
+- site/glossary.tsv has the header
+  "term<TAB>polish<TAB>explanation<TAB>polish_explanation" and then rows of
+  four non-empty fields, each term once.
 - No text that a page shows (the notes, each case's sentence, the exercises'
   titles, questions and answers, the glossary, the templates' own words)
   speaks of how the tests are kept: golden files, expected files such as
   run.out or a case's .flush file, test names such as
   valgrind.<program>.<case>, the flush, prompt or unit tests, CTest. A
   link's address names a case's .out file; its label may not.
+- Every such text has its Polish version beside it, which a Polish edition
+  of the pages reads: README.pl.md beside each program's README.md and
+  beside each golden folder's README.md, and the glossary's
+  polish_explanation. A Polish text links to the same cases' .out files, in
+  the same order, as its original, and speaks of the test suite in neither
+  language (plik .out, test, CTest ...).
 
     check_texts.py --words <file>...
 
-checks only that last rule, on Markdown texts such as a fixture.
+checks only the test suite's words, on Markdown texts such as a fixture: in
+English, or in both languages for a Polish text (a name ending .pl.md).
 
 Exits with status 1, saying what is missing or dangling.
 """
@@ -43,6 +51,14 @@ SUITE_WORDS = re.compile(r"""
     | (?<![.\w])[\w-]*\.(?:out|err|code|flush|screen|in)\b(?![(\w])
     | \b(?:flush|prompt|pipe|unit|exercise|valgrind|teaching)\s+tests?\b
     | \b(?:golden|valgrind|flush|unit|pty|wasm|exercise|tour|teaching|fuzz|pipe)\.\w
+""", re.I | re.X)
+# The same words in Polish: any form of "test" (test, testy, testów,
+# testowy ...), and the Polish names of golden and expected files.
+POLISH_SUITE_WORDS = re.compile(r"""
+      \btest\w*
+    | \bplik\w*\s+(?:wzorcow|oczekiwan|złot)\w*
+    | \bzłot\w*\s+plik\w*
+    | \bwzorcow\w*\s+wyj\w*
 """, re.I | re.X)
 # What a template shows: its text, and the words of the attributes that a
 # browser or a screen reader shows; Jinja's own syntax and the tags are left
@@ -86,6 +102,67 @@ def suite_words(where, shown):
             for match in SUITE_WORDS.finditer(shown)]
 
 
+def polish_words(where, shown):
+    """A problem for each of the test suite's words, English or Polish, in
+    shown Polish text."""
+    return suite_words(where, shown) + [
+        f"{where}: shows \"{match.group(0)}\", a word of the test suite; say what the "
+        "program reads, prints, flushes or returns instead"
+        for match in POLISH_SUITE_WORDS.finditer(shown)]
+
+
+def polish_version(path):
+    """The Polish version of a text: README.md -> README.pl.md."""
+    path = pathlib.Path(path)
+    return path.with_name(f"{path.stem}.pl{path.suffix}")
+
+
+def same_links(original, original_text, polish, polish_text):
+    """A problem when the Polish text links to other cases, or in another
+    order, than its original."""
+    theirs = texts.case_addresses(original_text, original)
+    ours = texts.case_addresses(polish_text, polish)
+    if ours == theirs:
+        return []
+    return [f"{polish}: links to {', '.join(ours) or 'no case'}, and {original} to "
+            f"{', '.join(theirs) or 'no case'}: a Polish text links to the same cases, "
+            "in the same order"]
+
+
+def check_polish_golden(build_manifest):
+    """Each golden folder's README.pl.md is there, and speaks of no test.
+    (The configure step checks that it names its folder's cases in order.)"""
+    problems = []
+    folders = sorted({texts.common_output(case).parent for case in build_manifest.cases})
+    for folder in folders:
+        polish = folder / "README.pl.md"
+        if not polish.is_file():
+            problems.append(f"{polish} is missing: the Polish sentence of each case in "
+                            f"{folder / 'README.md'}")
+            continue
+        try:
+            problems += polish_words(polish, texts.plain_text(polish.read_text(encoding="utf-8"),
+                                                              polish))
+        except texts.TextError as error:
+            problems.append(str(error))
+    return problems
+
+
+def check_polish_glossary(path):
+    """The Polish names and explanations of the glossary speak of no test (the
+    English words are checked in every field by check_words)."""
+    if not path.is_file():
+        return []
+    try:
+        entries = texts.read_glossary(path)
+    except texts.TextError:
+        return []  # check_glossary says why
+    return [f"{path}: {entry['term']}: shows \"{match.group(0)}\", a word of the test suite"
+            for entry in entries
+            for match in POLISH_SUITE_WORDS.finditer(entry["polish"] + " "
+                                                     + entry["polish_explanation"])]
+
+
 def check_words(build_manifest, root):
     """The test suite's words in every text a page shows."""
     problems, sentences = [], {}
@@ -127,7 +204,8 @@ def main():
     if options.words:
         problems = []
         for path in options.words:
-            problems += suite_words(path, texts.plain_text(path.read_text(encoding="utf-8"), path))
+            words = polish_words if path.name.endswith(".pl.md") else suite_words
+            problems += words(path, texts.plain_text(path.read_text(encoding="utf-8"), path))
         print("\n".join(problems), file=sys.stderr)
         return 1 if problems else 0
     if options.manifest is None or options.root is None:
@@ -138,6 +216,8 @@ def main():
         problems += check_notes(program, build_manifest.cases_of(program.name))
     problems += check_glossary(options.root.resolve() / "site" / "glossary.tsv")
     problems += check_words(build_manifest, options.root.resolve())
+    problems += check_polish_golden(build_manifest)
+    problems += check_polish_glossary(options.root.resolve() / "site" / "glossary.tsv")
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1

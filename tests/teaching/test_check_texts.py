@@ -1,5 +1,6 @@
 """Proves that check_texts.py refuses the test suite's words in what a page
-shows, and lets a learner's words through.
+shows, in English and in Polish, and lets a learner's words through; and
+that it refuses a text without its Polish version.
 
     test_check_texts.py <fixture folder>
 """
@@ -7,6 +8,8 @@ import pathlib
 import subprocess
 import sys
 import unittest
+
+import tempfile
 
 import check_texts
 import texts  # the teaching texts' reader, in lib/python/
@@ -61,6 +64,73 @@ class SuiteWords(unittest.TestCase):
         self.assertEqual(run.returncode, 1)
         self.assertIn('shows ".flush"', run.stderr)
         self.assertNotIn("sample.out", run.stderr)
+
+
+class PolishWords(unittest.TestCase):
+    def test_refuses_the_test_suites_words_in_polish(self):
+        cases = [
+            ("sprawdza to test", ["test"]),
+            ("zobaczą to testy opróżniania", ["testy"]),
+            ("jak w przypadku testowym", ["testowym"]),
+            ("zapisano w pliku wzorcowym", ["pliku wzorcowym"]),
+            ("pliki oczekiwane tego przypadku", ["pliki oczekiwane"]),
+            ("złote pliki", ["złote pliki"]),
+        ]
+        for text, words in cases:
+            with self.subTest(text=text):
+                self.assertEqual([match.group(0) for match in
+                                  check_texts.POLISH_SUITE_WORDS.finditer(text)], words)
+
+    def test_lets_the_learners_polish_words_through(self):
+        for text in ["wypisuje 42 i kończy wiersz", "tekst zachęty", "kontekst i atest",
+                     "plik nagłówkowy, plik źródłowy", "wyjście błędów"]:
+            with self.subTest(text=text):
+                self.assertEqual(check_texts.POLISH_SUITE_WORDS.findall(text), [])
+
+    def test_the_command_fails_on_a_polish_fixture_in_both_languages(self):
+        fixture = FIXTURES / "suite_words.pl.md"
+        run = subprocess.run([sys.executable, check_texts.__file__, "--words", str(fixture)],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        for word in ('"pliku wzorcowym"', '"testy"', '"CTest"'):
+            self.assertIn(f"shows {word}", run.stderr)
+        self.assertNotIn("sample.out", run.stderr)
+
+
+class PolishVersions(unittest.TestCase):
+    """check_texts.py on the source tree fixtures/polish/: a golden folder
+    without README.pl.md, a glossary whose Polish name speaks of tests, and
+    the programs in programs/, each a text with its fault in its name."""
+
+    def check(self, programs):
+        root = FIXTURES / "polish"
+        with tempfile.TemporaryDirectory() as work:
+            manifest = pathlib.Path(work) / "manifest.tsv"
+            lines = ["#program\tname\tnotes\texercises",
+                     "#case\tprogram\tkey\tname\tout\twhy\tanchor"]
+            for program in programs:
+                lines.append(f"program\t{program}\t{root}/programs/{program}/README.md\t")
+                for folder, case in (("told", "first"), ("told", "second"), ("untold", "run")):
+                    lines.append(f"case\t{program}\t{folder}/{case}\t{case}\t"
+                                 f"{root}/tests/golden/{folder}/{case}.out\tIt runs.\t{case}")
+            manifest.write_text("\n".join(lines) + "\n", encoding="utf-8")
+            run = subprocess.run([sys.executable, check_texts.__file__, "--manifest",
+                                  str(manifest), "--root", str(root)],
+                                 capture_output=True, text=True)
+        return run.returncode, run.stderr.splitlines()
+
+    def test_refuses_a_golden_folder_without_its_polish_sentences(self):
+        status, problems = self.check(["good"])
+        self.assertEqual(status, 1)
+        untold = str(FIXTURES / "polish" / "tests" / "golden" / "untold" / "README.pl.md")
+        self.assertIn(f"{untold} is missing", "\n".join(problems))
+        self.assertNotIn("/told/README.pl.md", "\n".join(problems))
+
+    def test_refuses_a_test_in_the_glossarys_polish(self):
+        status, problems = self.check([])
+        self.assertEqual(status, 1)
+        self.assertIn("glossary.tsv: case: shows \"testowy\"", "\n".join(problems))
+        self.assertNotIn("stream", "\n".join(problems))
 
 
 if __name__ == "__main__":
