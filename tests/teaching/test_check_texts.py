@@ -106,7 +106,7 @@ class PolishVersions(unittest.TestCase):
         root = FIXTURES / "polish"
         with tempfile.TemporaryDirectory() as work:
             manifest = pathlib.Path(work) / "manifest.tsv"
-            lines = ["#program\tname\tnotes\texercises",
+            lines = ["#build\twarnings", "build\t", "#program\tname\tnotes\texercises",
                      "#case\tprogram\tkey\tname\tout\twhy\tanchor"]
             for program in programs:
                 lines.append(f"program\t{program}\t{root}/programs/{program}/README.md\t")
