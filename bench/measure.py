@@ -40,8 +40,8 @@ STREAM, PRINTF, SILENT = "stream", "printf", "none"
 def programs():
     """Returns (name, output style) of every program, in the order of the
     build's manifest."""
-    built = manifest.load(os.path.join(RELEASE, "manifest.tsv"))
-    return [(program.name, program.output) for program in built.programs]
+    build_manifest = manifest.load(os.path.join(RELEASE, "manifest.tsv"))
+    return [(program.name, program.output) for program in build_manifest.programs]
 
 
 BASELINE = {STREAM: "bench/baseline_hello_stream", PRINTF: "bench/baseline_hello_printf",

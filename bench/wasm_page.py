@@ -73,13 +73,13 @@ def main():
     driver.set_script_timeout(60)
     print("| program | script KiB | answers | page ms (median) | native ms (median) |")
     print("|---|---|---|---|---|")
-    built = manifest.load(BUILD / "manifest.tsv")
+    build_manifest = manifest.load(BUILD / "manifest.tsv")
     try:
         for script in sorted((SITE / "run").glob("*.js"), key=lambda p: p.stat().st_size):
             name = script.stem
             if name == "panel":
                 continue
-            program = built.program(name)
+            program = build_manifest.program(name)
             stdin = program.input.read_bytes() if program.input else b""
             lines = stdin.decode("utf-8").splitlines()
             driver.get((SITE / f"{name}.html").as_uri())

@@ -54,20 +54,12 @@ function(add_program folder)
     endif()
     install(TARGETS ${name} RUNTIME DESTINATION bin)
 
-    # The folder and the sources from the source root, as every reader names
-    # them: main.cpp, then the project's headers it includes.
+    # The folder from the source root, as every reader names it.
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
     if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${folder}/README.md")
         message(FATAL_ERROR "${folder}/README.md is missing: say there what to notice in ${name}")
     endif()
-    set(sources "${folder}/main.cpp")
-    file(STRINGS "${PROJECT_SOURCE_DIR}/${folder}/main.cpp" includes REGEX "^#include \"")
-    foreach(include IN LISTS includes)
-        string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" header "${include}")
-        get_filename_component(header "${PROJECT_SOURCE_DIR}/${folder}/${header}" ABSOLUTE)
-        file(RELATIVE_PATH header "${PROJECT_SOURCE_DIR}" "${header}")
-        list(APPEND sources "${header}")
-    endforeach()
+    program_sources("${folder}" sources)
 
     if(NOT arg_CASES)
         set(arg_CASES ${name})
@@ -75,25 +67,7 @@ function(add_program folder)
     if(NOT arg_SAMPLE)
         set(arg_SAMPLE ${name}/run)
     endif()
-    set(keys "")
-    set(names "")
-    foreach(golden IN LISTS arg_CASES arg_LOW_MEMORY_CASES)
-        read_golden_folder(${golden} cases)
-        foreach(case IN LISTS cases)
-            if(case IN_LIST names)
-                message(FATAL_ERROR "${name} has two cases named ${case}: rename one, since "
-                                    "its tests are named golden.${name}.<case>")
-            endif()
-            list(APPEND names ${case})
-            list(APPEND keys ${golden}/${case})
-            set(space "")
-            if(golden IN_LIST arg_LOW_MEMORY_CASES)
-                set(space ${LOW_MEMORY_ADDRESS_SPACE})
-            endif()
-            set_property(GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${golden}/${case} "${space}")
-        endforeach()
-        set_property(GLOBAL APPEND PROPERTY CLAIMED_GOLDEN_FOLDERS ${golden})
-    endforeach()
+    program_cases(${name} "${arg_CASES}" "${arg_LOW_MEMORY_CASES}" keys)
     if(NOT arg_SAMPLE IN_LIST keys)
         message(FATAL_ERROR "add_program(${folder}): its sample ${arg_SAMPLE} is none of its "
                             "cases (${keys})")
@@ -105,6 +79,54 @@ function(add_program folder)
         PROGRAM_TOPIC "${topic}" PROGRAM_FEATURES "${arg_FEATURES}"
         PROGRAM_SAMPLE "${arg_SAMPLE}" GOLDEN_CASES "${keys}")
     set_property(GLOBAL APPEND PROPERTY PROGRAMS ${name})
+endfunction()
+
+# program_sources(<folder> <variable>)
+#
+# Sets <variable> to the program's sources from the source root, as every
+# reader takes them from the manifest: <folder>/main.cpp, then the project's
+# headers it includes ("...").
+function(program_sources folder variable)
+    set(sources "${folder}/main.cpp")
+    file(STRINGS "${PROJECT_SOURCE_DIR}/${folder}/main.cpp" includes REGEX "^#include \"")
+    foreach(include IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" header "${include}")
+        get_filename_component(header "${PROJECT_SOURCE_DIR}/${folder}/${header}" ABSOLUTE)
+        file(RELATIVE_PATH header "${PROJECT_SOURCE_DIR}" "${header}")
+        list(APPEND sources "${header}")
+    endforeach()
+    set(${variable} "${sources}" PARENT_SCOPE)
+endfunction()
+
+# program_cases(<name> <golden folders> <low-memory golden folders> <variable>)
+#
+# Reads the program's golden folders (cmake/Cases.cmake) and sets <variable>
+# to the keys of their cases, <folder>/<case>, in order; keeps the address
+# space of each case (LOW_MEMORY_ADDRESS_SPACE for those of the low-memory
+# folders) for golden_case, and claims the folders for check_golden_folders.
+# Two cases of one name stop the configure step, since they would give two
+# tests one name.
+function(program_cases name folders low_memory_folders variable)
+    set(keys "")
+    set(names "")
+    foreach(golden IN LISTS folders low_memory_folders)
+        read_golden_folder(${golden} cases)
+        foreach(case IN LISTS cases)
+            if(case IN_LIST names)
+                message(FATAL_ERROR "${name} has two cases named ${case}: rename one, since "
+                                    "its tests are named golden.${name}.<case>")
+            endif()
+            list(APPEND names ${case})
+            list(APPEND keys ${golden}/${case})
+            set(space "")
+            if(golden IN_LIST low_memory_folders)
+                set(space ${LOW_MEMORY_ADDRESS_SPACE})
+            endif()
+            set_property(GLOBAL PROPERTY GOLDEN_ADDRESS_SPACE_${golden}/${case} "${space}")
+        endforeach()
+        set_property(GLOBAL APPEND PROPERTY CLAIMED_GOLDEN_FOLDERS ${golden})
+    endforeach()
+    set(${variable} "${keys}" PARENT_SCOPE)
 endfunction()
 
 # check_golden_folders()
@@ -123,18 +145,19 @@ function(check_golden_folders)
     endforeach()
 endfunction()
 
-# golden_case(<program> <folder>/<case> <prefix> [VARIANTS <variant>...])
+# golden_case(<folder>/<case> <prefix> [VARIANTS <variant>...])
 #
 # Sets <prefix>_name and the files of the case that apply on this build (or
-# with the VARIANTS given, the most particular first),
-# <prefix>_in, _out, _err, _code, _flush and _screen (empty where the case has
-# none, but for _err: an empty file in the build folder, since a case without
-# .err writes nothing to standard error), <prefix>_status (its exit status:
-# the number in its .code, 0 where it has none), <prefix>_anchor (the id of its block on its program's page),
-# <prefix>_address_space (empty where the case runs without limit) and
-# <prefix>_why, its sentence.
-function(golden_case program key prefix)
-    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "VARIANTS")
+# with the VARIANTS given, the most particular first), <prefix>_in, _out,
+# _err, _code, _flush and _screen (empty where the case has none, but for
+# _err: an empty file in the build folder, since a case without .err writes
+# nothing to standard error), <prefix>_status (its exit status: the number in
+# its .code, 0 where it has none), <prefix>_anchor (the id of its block on its
+# program's page), <prefix>_address_space (empty where the case runs without
+# limit) and <prefix>_why, its sentence. Every reader of a case takes these
+# as they stand, through the manifest or from here.
+function(golden_case key prefix)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "VARIANTS")
     if(NOT DEFINED arg_VARIANTS)
         set(arg_VARIANTS ${GOLDEN_VARIANTS})
     endif()
@@ -220,13 +243,13 @@ function(write_manifest)
         if(NOT wasm)
             set(wasm "")
         endif()
-        golden_case(${program} ${sample} sample)
+        golden_case(${sample} sample)
         string(APPEND text "program\t${program}\t${folder}\t${sources}\t${output}\t"
                            "$<TARGET_FILE:${program}>\t${program}.${sample_name}\t"
                            "${sample_in}\t${sample_screen}\t${topic}\t${features}\t${notes}\t"
                            "${exercises}\t${wasm}\n")
         foreach(key IN LISTS keys)
-            golden_case(${program} ${key} case)
+            golden_case(${key} case)
             get_filename_component(golden_folder "${key}" DIRECTORY)
             set(line "case\t${program}.${case_name}\t${program}\t${case_name}\t${golden_folder}\t${key}")
             foreach(field IN LISTS CASE_KINDS ITEMS status anchor address_space why)

@@ -44,7 +44,8 @@ class Fixture(unittest.TestCase):
 
 class Links(Fixture):
     def test_a_link_to_a_common_out_names_its_case_whatever_variant_the_build_takes(self):
-        text = "See [odd](../../tests/golden/demo/odd.out) and [run](../../tests/golden/demo/run.out)."
+        text = ("See [odd](../../tests/golden/demo/odd.out) and "
+                "[run](../../tests/golden/demo/run.out).")
         for variant in (None, "libc++", "wasm"):
             with self.subTest(variant=variant):
                 cases = self.cases(variant)

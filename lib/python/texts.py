@@ -146,7 +146,8 @@ def html(text, source, cases, glossary=None):
         if token.type == "bullet_list_open":
             items = []
         elif token.type == "bullet_list_close":
-            blocks.append(markupsafe.Markup("<ul>{}</ul>").format(markupsafe.Markup("").join(items)))
+            blocks.append(markupsafe.Markup("<ul>{}</ul>").format(
+                markupsafe.Markup("").join(items)))
             items = None
         elif token.type == "inline":
             shown = _inline_html(token.children, source, cases, glossary, seen)

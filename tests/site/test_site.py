@@ -131,7 +131,7 @@ def expected_marks(case):
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.built = manifest.load(BUILD / "manifest.tsv")
+        cls.build_manifest = manifest.load(BUILD / "manifest.tsv")
         cls.tests = golden_tests.listed(OPTIONS.ctest, BUILD, "golden")
         cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
 
@@ -141,7 +141,7 @@ class Pages(unittest.TestCase):
 
     def test_every_program_has_a_page_linked_from_the_index(self):
         links = {a.get("href") for a in self.trees["index.html"].cssselect("a")}
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             with self.subTest(program=program.name):
                 self.assertIn(f"{program.name}.html", self.trees)
                 self.assertIn(f"{program.name}.html", links)
@@ -162,9 +162,9 @@ class Pages(unittest.TestCase):
                 self.assertEqual(pre.get("lang"), "pl")
 
     def test_marks_show_each_flush_and_its_cause_trailing_spaces_and_a_missing_line_feed(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             blocks = self.blocks(f"{program.name}.html")
-            for case in self.built.cases_of(program.name):
+            for case in self.build_manifest.cases_of(program.name):
                 with self.subTest(case=case.id):
                     self.assertEqual(marked(blocks[f"golden.{case.id}"]), expected_marks(case))
 
@@ -180,14 +180,14 @@ class Pages(unittest.TestCase):
         self.assertGreater(shown, 0)
 
     def test_each_mark_and_legend_tells_its_cause_as_the_table_of_causes_does(self):
-        causes = self.built.flush_causes
+        causes = self.build_manifest.flush_causes
         letters = [cause.letter for cause in causes.values()]
         self.assertEqual(len(set(letters)), len(letters), "two causes with one letter")
         css = text(SITE / "style.css")
         for name, cause in causes.items():
             with self.subTest(cause=name):
                 self.assertIn(f'.flush-{name}::before {{ content: "{cause.letter}"; }}', css)
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             for block in self.trees[f"{program.name}.html"].cssselect("div.case-block"):
                 with self.subTest(case=block.get("data-test")):
                     shown = []
@@ -202,16 +202,16 @@ class Pages(unittest.TestCase):
                                               for name, cause in causes.items() if name in shown])
 
     def test_cases_without_flush_data_say_so_and_the_others_do_not(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             blocks = {block.get("data-test"): block for block in
                       self.trees[f"{program.name}.html"].cssselect("div.case-block")}
-            for case in self.built.cases_of(program.name):
+            for case in self.build_manifest.cases_of(program.name):
                 with self.subTest(case=case.id):
                     notes = blocks[f"golden.{case.id}"].cssselect("p.no-flush-data")
                     self.assertEqual(len(notes), 0 if case.flush else 1)
 
     def test_every_page_shows_what_to_notice_and_every_case_its_sentence(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             tree = self.trees[f"{program.name}.html"]
             with self.subTest(program=program.name):
                 self.assertIsNotNone(program.notes, "no text of what to notice")
@@ -221,7 +221,7 @@ class Pages(unittest.TestCase):
                 self.assertEqual("".join(shown.split()), "".join(
                     texts.plain_text(text(program.notes), program.notes).split()))
             blocks = {block.get("data-test"): block for block in tree.cssselect("div.case-block")}
-            for case in self.built.cases_of(program.name):
+            for case in self.build_manifest.cases_of(program.name):
                 with self.subTest(case=case.id):
                     self.assertTrue(case.why, "a case without its sentence")
                     why, = blocks[f"golden.{case.id}"].cssselect("p.why")
@@ -237,7 +237,8 @@ class Pages(unittest.TestCase):
                 if not fragment or urllib.parse.urlparse(address).scheme:
                     continue
                 with self.subTest(page=page, link=address):
-                    ids = {element.get("id") for element in self.trees[target or page].cssselect("[id]")}
+                    ids = {element.get("id")
+                           for element in self.trees[target or page].cssselect("[id]")}
                     self.assertIn(fragment, ids)
                     reached += 1
         self.assertGreater(reached, 0)
@@ -249,8 +250,9 @@ class Pages(unittest.TestCase):
         self.assertEqual(sorted(terms), sorted(row["term"] for row in rows))
         polish = {plain(span) for span in glossary.cssselect('span[lang="pl"]')}
         self.assertEqual(polish, {row["polish"] for row in rows})
-        self.assertIn("glossary.html", {a.get("href") for a in self.trees["index.html"].cssselect("a")})
-        for program in self.built.programs:
+        self.assertIn("glossary.html",
+                      {a.get("href") for a in self.trees["index.html"].cssselect("a")})
+        for program in self.build_manifest.programs:
             notes, = self.trees[f"{program.name}.html"].cssselect("section.notes")
             linked = [a.get("href") for a in notes.cssselect("a.term")]
             with self.subTest(program=program.name):
@@ -261,13 +263,13 @@ class Pages(unittest.TestCase):
             a.get("href") for a in self.trees["grades_raw.html"].cssselect("a.term")])
 
     def test_exercises_show_their_change_and_hide_the_answer_naming_the_cases_that_change(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             tree = self.trees[f"{program.name}.html"]
             shown_exercises = tree.cssselect("div.exercise")
             written = exercises.read(program.exercises) if program.exercises else []
             with self.subTest(program=program.name):
                 self.assertEqual(len(shown_exercises), len(written))
-            ids = {case.key: case.anchor for case in self.built.cases_of(program.name)}
+            ids = {case.key: case.anchor for case in self.build_manifest.cases_of(program.name)}
             for shown, exercise in zip(shown_exercises, written):
                 with self.subTest(program=program.name, exercise=exercise.title):
                     replace, with_ = (plain(pre) for pre in shown.cssselect("pre.change"))
@@ -282,7 +284,7 @@ class Pages(unittest.TestCase):
                     self.assertEqual(linked, [f"#{ids[key]}" for key in exercise.changes])
 
     def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             with self.subTest(program=program.name):
                 tree = self.trees[f"{program.name}.html"]
                 terminal, = tree.cssselect("pre.terminal")
@@ -298,19 +300,19 @@ class Pages(unittest.TestCase):
                     self.assertEqual(typed, text(program.input).splitlines())
                 else:
                     self.assertEqual(typed, [])
-                    sample, = (case for case in self.built.cases_of(program.name)
+                    sample, = (case for case in self.build_manifest.cases_of(program.name)
                                if case.id == program.sample)
                     self.assertEqual(shown, text(sample.out))
 
     def test_every_page_has_previous_and_next_at_its_top_and_bottom(self):
-        names = [program.name for program in self.built.programs]
+        names = [program.name for program in self.build_manifest.programs]
         for number, name in enumerate(names):
             tree = self.trees[f"{name}.html"]
             navs = list(tree.cssselect("nav"))
             with self.subTest(program=name):
                 self.assertEqual(len(navs), 2)
                 for nav in navs:
-                    links = {a.get("rel"): a.get("href") for a in nav.cssselect("a") if a.get("rel")}
+                    links = {a.get("rel"): a.get("href") for a in nav.cssselect("a[rel]")}
                     expected = {}
                     if number:
                         expected["prev"] = f"{names[number - 1]}.html"
@@ -319,7 +321,7 @@ class Pages(unittest.TestCase):
                     self.assertEqual(links, expected)
 
     def test_input_programs_show_the_sample_dialogue_and_the_others_say_why_not(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             with self.subTest(program=program.name):
                 tree = self.trees[f"{program.name}.html"]
                 outputs = [plain(pre) for pre in tree.cssselect("pre")]
@@ -328,12 +330,12 @@ class Pages(unittest.TestCase):
                 else:
                     notes = [plain(p) for p in tree.cssselect("p.at-terminal")]
                     self.assertEqual(len(notes), 1)
-                    sample = next(case for case in self.built.cases_of(program.name)
+                    sample = next(case for case in self.build_manifest.cases_of(program.name)
                                   if case.id == program.sample)
                     self.assertIn(sample.key, notes[0])
 
     def test_listings_show_each_source_whole_with_numbers_a_screen_reader_skips(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             listings = self.trees[f"{program.name}.html"].cssselect("div.source")
             with self.subTest(program=program.name):
                 self.assertEqual(len(listings), len(program.sources))
@@ -350,7 +352,7 @@ class Pages(unittest.TestCase):
                     self.assertEqual(table.get("role"), "presentation")
 
     def test_compiler_explorer_link_compiles_and_prints_the_golden_bytes(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             with self.subTest(program=program.name):
                 links = [a.get("href") for a in self.trees[f"{program.name}.html"].cssselect(
                     'a[href^="https://godbolt.org/clientstate/"]')]
@@ -361,7 +363,7 @@ class Pages(unittest.TestCase):
                 options = executor["compiler"]["options"].split()
                 self.assertIn("-std=c++17", options)
                 # The build's own warnings, which the program compiles without.
-                self.assertLessEqual(set(self.built.build.warnings), set(options))
+                self.assertLessEqual(set(self.build_manifest.build.warnings), set(options))
                 sample = self.tests[f"golden.{program.sample}"]
                 self.assertEqual(executor["stdin"], text(sample["IN"]) if sample["IN"] else "")
                 with tempfile.TemporaryDirectory() as work:
@@ -380,7 +382,7 @@ class Pages(unittest.TestCase):
     def test_an_output_starting_with_a_line_feed_keeps_it(self):
         # An HTML parser drops a line feed that comes first in a <pre>.
         environment = catalogue.environment(ROOT / "site" / "templates",
-                                            self.built.flush_causes)
+                                            self.build_manifest.flush_causes)
         page = environment.get_template("output.html.j2").module
         for output in ("\nPo pustej linii\n", "\n\n", "Bez pustej linii\n"):
             with self.subTest(output=output):
@@ -423,7 +425,7 @@ class Pages(unittest.TestCase):
                 self.assertTrue(tree.cssselect("nav"))
 
     def test_run_panel_is_hidden_until_its_script_shows_it_and_loads_its_program_later(self):
-        for program in self.built.programs:
+        for program in self.build_manifest.programs:
             name = program.name
             with self.subTest(program=name):
                 panels = self.trees[f"{name}.html"].cssselect("section.run-panel")
@@ -439,7 +441,7 @@ class Pages(unittest.TestCase):
     def test_program_scripts_stay_small(self):
         scripts = sorted((SITE / "run").glob("*.js"))
         self.assertEqual({script.stem for script in scripts},
-                         {program.name for program in self.built.programs} | {"panel"})
+                         {program.name for program in self.build_manifest.programs} | {"panel"})
         for script in scripts:
             with self.subTest(script=script.name):
                 self.assertLessEqual(script.stat().st_size, 400_000)
