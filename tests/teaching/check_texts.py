@@ -129,6 +129,21 @@ def same_links(original, original_text, polish, polish_text):
             "in the same order"]
 
 
+def check_polish_notes(program):
+    """The program's README.pl.md: there, linking as README.md does, and
+    speaking of no test."""
+    original = program.notes
+    polish = polish_version(original)
+    if not polish.is_file():
+        return [f"{polish} is missing: {original} in Polish, linking to the same cases"]
+    try:
+        text = polish.read_text(encoding="utf-8")
+        return (same_links(original, original.read_text(encoding="utf-8"), polish, text)
+                + polish_words(polish, texts.plain_text(text, polish)))
+    except texts.TextError as error:
+        return [str(error)]
+
+
 def check_polish_golden(build_manifest):
     """Each golden folder's README.pl.md is there, and speaks of no test.
     (The configure step checks that it names its folder's cases in order.)"""
@@ -216,6 +231,8 @@ def main():
         problems += check_notes(program, build_manifest.cases_of(program.name))
     problems += check_glossary(options.root.resolve() / "site" / "glossary.tsv")
     problems += check_words(build_manifest, options.root.resolve())
+    for program in build_manifest.programs:
+        problems += check_polish_notes(program)
     problems += check_polish_golden(build_manifest)
     problems += check_polish_glossary(options.root.resolve() / "site" / "glossary.tsv")
     if problems:

@@ -119,6 +119,29 @@ class PolishVersions(unittest.TestCase):
                                  capture_output=True, text=True)
         return run.returncode, run.stderr.splitlines()
 
+    def test_keeps_a_polish_text_that_links_as_its_original(self):
+        status, problems = self.check(["good"])
+        self.assertFalse([problem for problem in problems if "programs/good" in problem])
+
+    def test_refuses_a_program_text_without_its_polish_version(self):
+        status, problems = self.check(["alone"])
+        self.assertEqual(status, 1)
+        alone = FIXTURES / "polish" / "programs" / "alone"
+        self.assertIn(f"{alone / 'README.pl.md'} is missing", "\n".join(problems))
+
+    def test_refuses_a_polish_text_linking_in_another_order(self):
+        status, problems = self.check(["swapped"])
+        self.assertEqual(status, 1)
+        swapped = FIXTURES / "polish" / "programs" / "swapped" / "README.pl.md"
+        self.assertIn(f"{swapped}: links to ../../tests/golden/told/second.out, "
+                      "../../tests/golden/told/first.out, and", "\n".join(problems))
+
+    def test_refuses_a_test_in_a_polish_program_text(self):
+        status, problems = self.check(["worded"])
+        self.assertEqual(status, 1)
+        worded = FIXTURES / "polish" / "programs" / "worded" / "README.pl.md"
+        self.assertIn(f"{worded}: shows \"test\"", "\n".join(problems))
+
     def test_refuses_a_golden_folder_without_its_polish_sentences(self):
         status, problems = self.check(["good"])
         self.assertEqual(status, 1)
