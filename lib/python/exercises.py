@@ -16,6 +16,19 @@ The text is read through markdown_text.text_parser(), so a block is what
 the pages show as one. Anything else is refused with Refused, naming the
 file, the line and the exercise.
 
+Beside it, exercises.pl.md holds the same exercises in Polish, in the same
+order, each of them:
+
+- a "## " title;
+- the question: one or more paragraphs (or "- " lists);
+- the answer: a paragraph starting "Odpowiedź:", and any paragraphs after it;
+- a last paragraph of one line, "Zmiany: " and the very case keys of the
+  exercise's "Changes:" line, or "Zmiany: brak" for none.
+
+It has no code blocks: the change is the program's code, and stays in
+exercises.md. read_polish() reads it and pairs each exercise with its
+original, refusing a file out of step with exercises.md.
+
 The build makes each exercise's changed program and runs it on the
 program's golden cases: run_folder() says where a run's files are, and
 read_run() reads them.
@@ -38,6 +51,10 @@ from markdown_text import text_parser
 CASE_KEY = re.compile(r"[a-z0-9_]+/[a-z0-9]+(?:-[a-z0-9]+)*")
 CHANGES = "Changes:"
 ANSWER = "Answer:"
+# The Polish forms of the three: "Zmiany: brak" is "Changes: none".
+POLISH_CHANGES = "Zmiany:"
+POLISH_ANSWER = "Odpowiedź:"
+POLISH_NONE = "brak"
 
 
 class Refused(Exception):
@@ -159,6 +176,81 @@ def read(path):
     """The exercises of the exercises.md at path."""
     path = pathlib.Path(path)
     return parse(path.read_text(encoding="utf-8"), str(path))
+
+
+@dataclass(frozen=True)
+class PolishExercise:
+    """An exercise of exercises.pl.md; its change is its original's."""
+    title: str
+    question: str  # Markdown: paragraphs and lists
+    answer: str  # Markdown, without the leading "Odpowiedź:"
+    changes: tuple  # the keys of the cases that change, as in the original
+    where: str  # "<file>:<line>: exercise '<title>'", for messages
+
+
+def parse_polish(text, originals, source="exercises.pl.md"):
+    """The exercises of one exercises.pl.md's text, each paired with the
+    exercise of originals (exercises.md's, read by parse) at its place, as
+    (original, Polish) pairs; source names the file in refusals."""
+    lines = text.splitlines(keepends=True)
+    blocks = _blocks(text_parser().parse(text))
+    if blocks and _kind(blocks[0]) != "h2":
+        raise Refused(f"{source}:{blocks[0][0].map[0] + 1}: text before the first exercise "
+                      "(an exercise starts with a '## ' title)")
+    starts = [index for index, block in enumerate(blocks) if _kind(block) == "h2"]
+    if len(starts) != len(originals):
+        raise Refused(f"{source}: has {len(starts)} exercises, and exercises.md "
+                      f"{len(originals)}: the Polish file has the same exercises in the "
+                      "same order")
+    pairs = []
+    for original, start, end in zip(originals, starts, starts[1:] + [len(blocks)]):
+        heading, *body = blocks[start:end]
+        title = heading[1].content.strip()
+        where = f"{source}:{heading[0].map[0] + 1}: exercise '{title}'"
+        pairs.append((original, _polish_exercise(title, body, lines, where, original)))
+    return pairs
+
+
+def _polish_exercise(title, body, lines, where, original):
+    kinds = [_kind(block) for block in body]
+    stray = [kind for kind in kinds if kind not in ("paragraph", "list")]
+    if stray:
+        what = {"fence": "a code block", "code_block": "a code block"}.get(
+            stray[0], "a second title" if stray[0].startswith("h") else f"a {stray[0]}")
+        raise Refused(f"{where}: has {what}, which no Polish exercise has: only paragraphs "
+                      "and lists (the change stays in exercises.md)")
+    if not body or _kind(body[-1]) != "paragraph" \
+            or not body[-1][1].content.startswith(POLISH_CHANGES):
+        raise Refused(f"{where}: its last paragraph must be the line 'Zmiany: ...'")
+    changes_line = body[-1][1].content
+    named = changes_line[len(POLISH_CHANGES):].split()
+    changes = () if named == [POLISH_NONE] else tuple(named)
+    if "\n" in changes_line or changes != original.changes:
+        expected = " ".join(original.changes) or POLISH_NONE
+        raise Refused(f"{where}: says '{changes_line}', and its exercise in exercises.md "
+                      f"changes {' '.join(original.changes) or 'no case'}: the line is "
+                      f"'{POLISH_CHANGES} {expected}'")
+    answers = [index for index, block in enumerate(body[:-1])
+               if _kind(block) == "paragraph" and block[1].content.startswith(POLISH_ANSWER)]
+    if not answers:
+        raise Refused(f"{where}: no paragraph starting '{POLISH_ANSWER}'")
+    question, answer = body[:answers[0]], body[answers[0]:-1]
+    if not question:
+        raise Refused(f"{where}: no question before the '{POLISH_ANSWER}' paragraph")
+    answer_text = _text(lines, (answer[0][0].map[0], answer[-1][0].map[1]))
+    return PolishExercise(
+        title=title,
+        question=_text(lines, (question[0][0].map[0], question[-1][0].map[1])),
+        answer=answer_text[len(POLISH_ANSWER):].strip(),
+        changes=changes,
+        where=where)
+
+
+def read_polish(path, originals):
+    """The exercises of the exercises.pl.md at path, paired by order with
+    originals, the exercises of the exercises.md beside it."""
+    path = pathlib.Path(path)
+    return parse_polish(path.read_text(encoding="utf-8"), originals, str(path))
 
 
 def apply(source, exercise):

@@ -20,7 +20,9 @@ leave nothing out.
   link's address names a case's .out file; its label may not.
 - Every such text has its Polish version beside it, which a Polish edition
   of the pages reads: README.pl.md beside each program's README.md and
-  beside each golden folder's README.md, and the glossary's
+  beside each golden folder's README.md, exercises.pl.md beside each
+  exercises.md (read by lib/python/exercises.py, which holds it to the
+  English exercises and their changes), and the glossary's
   polish_explanation. A Polish text links to the same cases' .out files, in
   the same order, as its original, and speaks of the test suite in neither
   language (plik .out, test, CTest ...).
@@ -144,6 +146,26 @@ def check_polish_notes(program):
         return [str(error)]
 
 
+def check_polish_exercises(program):
+    """The program's exercises.pl.md: there, in step with exercises.md (the
+    same exercises in order, each with its original's changes), each
+    exercise linking as its original does, and speaking of no test."""
+    original = program.exercises
+    polish = polish_version(original)
+    if not polish.is_file():
+        return [f"{polish} is missing: the exercises of {original} in Polish"]
+    problems = []
+    try:
+        for english, ours in exercises.read_polish(polish, exercises.read(original)):
+            problems += same_links(english.where, f"{english.question}\n\n{english.answer}",
+                                   ours.where, f"{ours.question}\n\n{ours.answer}")
+            for part in (ours.title, ours.question, ours.answer):
+                problems += polish_words(ours.where, texts.plain_text(part, polish))
+    except (texts.TextError, exercises.Refused) as error:
+        problems.append(str(error))
+    return problems
+
+
 def check_polish_golden(build_manifest):
     """Each golden folder's README.pl.md is there, and speaks of no test.
     (The configure step checks that it names its folder's cases in order.)"""
@@ -233,6 +255,8 @@ def main():
     problems += check_words(build_manifest, options.root.resolve())
     for program in build_manifest.programs:
         problems += check_polish_notes(program)
+        if program.exercises:
+            problems += check_polish_exercises(program)
     problems += check_polish_golden(build_manifest)
     problems += check_polish_glossary(options.root.resolve() / "site" / "glossary.tsv")
     if problems:

@@ -100,7 +100,7 @@ class PolishWords(unittest.TestCase):
 class PolishVersions(unittest.TestCase):
     """check_texts.py on the source tree fixtures/polish/: a golden folder
     without README.pl.md, a glossary whose Polish name speaks of tests, and
-    the programs in programs/, each a text with its fault in its name."""
+    the programs in programs/, each with its fault in its name."""
 
     def check(self, programs):
         root = FIXTURES / "polish"
@@ -109,7 +109,9 @@ class PolishVersions(unittest.TestCase):
             lines = ["#build\twarnings", "build\t", "#program\tname\tnotes\texercises",
                      "#case\tprogram\tkey\tname\tout\twhy\tanchor"]
             for program in programs:
-                lines.append(f"program\t{program}\t{root}/programs/{program}/README.md\t")
+                folder = root / "programs" / program
+                drills = folder / "exercises.md" if (folder / "exercises.md").is_file() else ""
+                lines.append(f"program\t{program}\t{folder}/README.md\t{drills}")
                 for folder, case in (("told", "first"), ("told", "second"), ("untold", "run")):
                     lines.append(f"case\t{program}\t{folder}/{case}\t{case}\t"
                                  f"{root}/tests/golden/{folder}/{case}.out\tIt runs.\t{case}")
@@ -141,6 +143,19 @@ class PolishVersions(unittest.TestCase):
         self.assertEqual(status, 1)
         worded = FIXTURES / "polish" / "programs" / "worded" / "README.pl.md"
         self.assertIn(f"{worded}: shows \"test\"", "\n".join(problems))
+
+    def test_refuses_exercises_without_their_polish_version(self):
+        status, problems = self.check(["unexercised"])
+        self.assertEqual(status, 1)
+        folder = FIXTURES / "polish" / "programs" / "unexercised"
+        self.assertIn(f"{folder / 'exercises.pl.md'} is missing", "\n".join(problems))
+
+    def test_refuses_a_polish_exercise_linking_to_another_case(self):
+        status, problems = self.check(["exercised"])
+        self.assertEqual(status, 1)
+        polish = FIXTURES / "polish" / "programs" / "exercised" / "exercises.pl.md"
+        self.assertIn(f"{polish}:1: exercise 'Dwójka': links to "
+                      "../../tests/golden/told/second.out, and", "\n".join(problems))
 
     def test_refuses_a_golden_folder_without_its_polish_sentences(self):
         status, problems = self.check(["good"])
