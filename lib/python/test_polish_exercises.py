@@ -125,8 +125,9 @@ class ReadPolish(unittest.TestCase):
                     "Zmiany:", "Changes:"), "last paragraph must be the line 'Zmiany: ...'"),
                 ("no answer", FIRST.replace("Odpowiedź:", "Bo"), "no paragraph starting "
                  "'Odpowiedź:'"),
-                ("no question", FIRST.replace("Zmień wiersz. Które przypadki się zmieniają?\n\n",
-                                              ""), "no question before")):
+                ("no question", FIRST.replace(
+                    "Zmień wiersz. Które przypadki się zmieniają?\n\n", ""),
+                 "no question before")):
             with self.subTest(part=part):
                 self.assertIn(said, self.refusal(text + "\n" + SECOND))
 

@@ -118,7 +118,8 @@ class Glossary(Fixture):
     def test_reads_each_row_by_its_header(self):
         path = self.glossary('term\tpolish\texplanation\tpolish_explanation\n'
                              'free store\tpamięć wolna\tWhere "new" takes memory.\tSkąd "new" '
-                             'bierze pamięć.\n\nstream\tstrumień\tA flow of bytes.\tCiąg bajtów.\n')
+                             'bierze pamięć.\n\n'
+                             'stream\tstrumień\tA flow of bytes.\tCiąg bajtów.\n')
         self.assertEqual(texts.read_glossary(path), [
             {"term": "free store", "polish": "pamięć wolna",
              "explanation": 'Where "new" takes memory.',
