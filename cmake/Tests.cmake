@@ -229,7 +229,8 @@ function(add_pipe_tests program)
             set(test pipe.${program}.${case_name})
             add_test(NAME ${test}
                      COMMAND ${PIPE_PYTHON} ${TESTS_DIR}/pipe/check_pipe.py
-                             ${PROJECT_BINARY_DIR}/manifest.tsv ${program}.${case_name} ${STRACE})
+                             --manifest ${PROJECT_BINARY_DIR}/manifest.tsv
+                             --case ${program}.${case_name} --strace ${STRACE})
             set_tests_properties(${test} PROPERTIES LABELS pipe TIMEOUT 60)
         endif()
     endforeach()

@@ -1,6 +1,7 @@
 """Proves one golden case's flush points over a real pipe.
 
-    check_pipe.py <manifest.tsv> <case id> <strace> [<executable>]
+    check_pipe.py --manifest <manifest.tsv> --case <case id> --strace <strace>
+                  [--executable <executable>]
 
 Runs the case's program (or <executable>, built from it) with its standard
 output on a pipe and the case's .in, if any, on its standard input, under
@@ -107,10 +108,11 @@ class Run:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("manifest", type=pathlib.Path)
-    parser.add_argument("case")
-    parser.add_argument("strace")
-    parser.add_argument("executable", nargs="?", type=pathlib.Path,
+    parser.add_argument("--manifest", type=pathlib.Path, required=True,
+                        help="the build's manifest.tsv")
+    parser.add_argument("--case", required=True, help="the case's id, <program>.<case>")
+    parser.add_argument("--strace", required=True, help="the strace command")
+    parser.add_argument("--executable", type=pathlib.Path,
                         help="a build of the case's program; the manifest's when not given")
     args = parser.parse_args()
     built = manifest.load(args.manifest)

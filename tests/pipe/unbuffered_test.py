@@ -4,7 +4,8 @@ std::setvbuf(stdout, nullptr, _IONBF, 0) prints the same bytes, but each
 insertion leaves the program at once, in its own write, where the real
 print_5_8 sends its whole output in one piece at exit.
 
-    unbuffered_test.py <manifest.tsv> <strace> <the unbuffered copy>
+    unbuffered_test.py --manifest <manifest.tsv> --strace <strace>
+                       --copy <the unbuffered copy>
 """
 import argparse
 import pathlib
@@ -36,8 +37,10 @@ class UnbufferedCopy(unittest.TestCase):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("manifest", type=pathlib.Path)
-    parser.add_argument("strace")
-    parser.add_argument("copy", type=pathlib.Path)
+    parser.add_argument("--manifest", type=pathlib.Path, required=True,
+                        help="the build's manifest.tsv")
+    parser.add_argument("--strace", required=True, help="the strace command")
+    parser.add_argument("--copy", type=pathlib.Path, required=True,
+                        help="print_5_8 built with unbuffered standard output")
     ARGS = parser.parse_args()
     unittest.main(argv=sys.argv[:1])
