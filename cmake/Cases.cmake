@@ -117,12 +117,7 @@ function(check_polish_sentences folder cases)
     file(READ "${readme}" text)
     set(number 0)
     while(NOT text STREQUAL "")
-        take_line(text line)
-        math(EXPR number "${number} + 1")
-        if(NOT line MATCHES "^- `(${CASE_NAME_PATTERN})`: ([^\t]+)$")
-            message(FATAL_ERROR "${readme}:${number}: not a line \"- `<case>`: <sentence>\"")
-        endif()
-        set(case "${CMAKE_MATCH_1}")
+        take_sentence_line(text number "${readme}" case sentence)
         list(LENGTH cases left)
         if(left EQUAL 0)
             message(FATAL_ERROR "${readme}:${number}: ${case} has no line in README.md here")
@@ -140,6 +135,31 @@ function(check_polish_sentences folder cases)
     endif()
 endfunction()
 
+# take_sentence_line(<text variable> <number variable> <readme> <case variable>
+#                    <sentence variable>)
+#
+# Takes the next line of a case's sentences from the text (take_line), which
+# must be "- `<case>`: <sentence>", and counts it in the number variable;
+# sets the case and the sentence variables. A line of any other form stops
+# the configure step, naming the readme and the line.
+function(take_sentence_line text_variable number_variable readme case_variable
+                            sentence_variable)
+    set(text "${${text_variable}}")
+    take_line(text line)
+    math(EXPR number "${${number_variable}} + 1")
+    if(NOT line MATCHES "^- `(${CASE_NAME_PATTERN})`: ([^\t]+)$")
+        message(FATAL_ERROR "${readme}:${number}: not a line \"- `<case>`: <sentence>\"")
+    endif()
+    set(case "${CMAKE_MATCH_1}")
+    string(LENGTH "${case}: " skip)
+    math(EXPR skip "${skip} + 4")  # "- `" and "`"
+    string(SUBSTRING "${line}" ${skip} -1 sentence)
+    set(${text_variable} "${text}" PARENT_SCOPE)
+    set(${number_variable} "${number}" PARENT_SCOPE)
+    set(${case_variable} "${case}" PARENT_SCOPE)
+    set(${sentence_variable} "${sentence}" PARENT_SCOPE)
+endfunction()
+
 # read_case_sentences(<folder> <cases> <variable>)
 #
 # Reads <folder>/README.md: a line "- `<case>`: <sentence>" for each of the
@@ -155,15 +175,7 @@ function(read_case_sentences folder cases variable)
     set(ordered "")
     set(number 0)
     while(NOT text STREQUAL "")
-        take_line(text line)
-        math(EXPR number "${number} + 1")
-        if(NOT line MATCHES "^- `(${CASE_NAME_PATTERN})`: ([^\t]+)$")
-            message(FATAL_ERROR "${readme}:${number}: not a line \"- `<case>`: <sentence>\"")
-        endif()
-        set(case "${CMAKE_MATCH_1}")
-        string(LENGTH "${case}: " skip)
-        math(EXPR skip "${skip} + 4")  # "- `" and "`"
-        string(SUBSTRING "${line}" ${skip} -1 sentence)
+        take_sentence_line(text number "${readme}" case sentence)
         if(NOT case IN_LIST cases)
             message(FATAL_ERROR "${readme}:${number}: ${case} is no case of this folder")
         elseif(case IN_LIST ordered)
