@@ -207,17 +207,18 @@ def split_lines(flat):
     return lines
 
 
-def load_exercises(path, cases):
+def load_exercises(path, cases, runs):
     """The exercises of an exercises.md, as exercises.py reads them: each its
     title, question, change, answer and the cases it changes, each of which
-    its page must show."""
+    its page must show, with what the changed program printed on each case
+    that changed; runs(number) is the folder of exercise <number>'s runs."""
     try:
         read = exercises.read(path)
     except exercises.Refused as refused:
         raise SystemExit(str(refused)) from None
     by_key = {case.key: case for case in cases}
     loaded = []
-    for exercise in read:
+    for number, exercise in enumerate(read, start=1):
         unknown = [key for key in exercise.changes if key not in by_key]
         if unknown:
             raise SystemExit(f"{exercise.where}: names cases its page does not show: "
@@ -230,8 +231,49 @@ def load_exercises(path, cases):
             "with": exercise.with_,
             "answer": texts.html(answer, path, cases),
             "changes": [(key, by_key[key].anchor) for key in exercise.changes],
+            "outputs": changed_outputs(exercise, cases, runs(number)),
         })
     return loaded
+
+
+def changed_outputs(exercise, cases, folder):
+    """What the exercise's changed program printed, as the build ran it, on
+    each case where that differs from the case's expected files, in the
+    order of the cases, beside what the case expects."""
+    shown = []
+    for case in cases:
+        if case.address_space is not None:
+            continue  # not run: see tests/exercises/run_cases.py
+        try:
+            now = exercises.read_run(folder, case.key)
+        except FileNotFoundError:
+            raise SystemExit(f"{exercise.where}: the build has no run of it on {case.key} in "
+                             f"{folder}") from None
+        before = exercises.Run(case.out.read_bytes(),
+                               case.err.read_bytes() if case.err else b"",
+                               int(read_text(case.code)) if case.code else 0)
+        if now == before:
+            continue
+        try:
+            stdout, stderr = now.stdout.decode("utf-8"), now.stderr.decode("utf-8")
+        except UnicodeDecodeError:
+            raise SystemExit(f"{exercise.where}: its program's output on {case.key} is not "
+                             "UTF-8") from None
+        before_stdout = before.stdout.decode("utf-8")
+        shown.append({
+            "key": case.key,
+            "anchor": case.anchor,
+            "before": before_stdout,
+            "before_lines": lines_of(before_stdout),
+            "now": stdout,
+            "now_lines": lines_of(stdout),
+            "stderr_before": before.stderr.decode("utf-8") if now.stderr != before.stderr
+            else None,
+            "stderr_now": stderr if now.stderr != before.stderr else None,
+            "status_before": before.status,
+            "status_now": now.status,
+        })
+    return shown
 
 
 def transcript_of(screen, typed):
@@ -305,7 +347,7 @@ def listing(source, formatter):
     return html
 
 
-def load_programs(root, build_manifest, transcripts, glossary):
+def load_programs(root, build_manifest, build_folder, transcripts, glossary):
     formatter = HtmlFormatter(linenos="table")
     programs = []
     for listed in build_manifest.programs:
@@ -333,8 +375,10 @@ def load_programs(root, build_manifest, transcripts, glossary):
             answers=answers,
             cases=load_cases(golden_cases, listed.sample, build_manifest.flush_causes),
             notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
-            exercises=(load_exercises(listed.exercises, golden_cases)
-                       if listed.exercises else []),
+            exercises=(load_exercises(
+                listed.exercises, golden_cases,
+                lambda number, name=listed.name: exercises.run_folder(build_folder, name, number))
+                if listed.exercises else []),
             compiler_explorer=compiler_explorer_link(
                 with_headers_inlined(root, listed.sources),
                 read_text(listed.input) if listed.input else None,
@@ -390,7 +434,8 @@ def main():
             if tour.returncode != 0:
                 raise SystemExit("the tour failed, so the catalogue has no runs to show:\n"
                                  + tour.stderr)
-            programs = load_programs(root, build_manifest, pathlib.Path(transcripts), glossary)
+            programs = load_programs(root, build_manifest, manifest_path.parent,
+                                     pathlib.Path(transcripts), glossary)
     except texts.TextError as error:
         raise SystemExit(str(error)) from None
     environment = catalogue.environment(here / "templates", build_manifest.flush_causes)

@@ -283,6 +283,45 @@ class Pages(unittest.TestCase):
                     linked = [a.get("href") for a in listed.cssselect("a")]
                     self.assertEqual(linked, [f"#{ids[key]}" for key in exercise.changes])
 
+    def test_each_answer_shows_what_the_changed_program_printed_in_each_case_it_changes(self):
+        # The bytes come from the build's runs of the changed programs
+        # (cmake/Exercises.cmake), the cases from the exercise's Changes line.
+        for program in self.build_manifest.programs:
+            tree = self.trees[f"{program.name}.html"]
+            written = exercises.read(program.exercises) if program.exercises else []
+            expected = {case.key: case for case in self.build_manifest.cases_of(program.name)}
+            for number, (shown, exercise) in enumerate(
+                    zip(tree.cssselect("div.exercise"), written), start=1):
+                with self.subTest(program=program.name, exercise=exercise.title):
+                    answer, = shown.cssselect("details")
+                    blocks = shown.cssselect("pre[data-exercise-output]")
+                    self.assertEqual(answer.cssselect("pre[data-exercise-output]"), blocks,
+                                     "a changed output outside the answer")
+                    self.assertEqual(sorted(pre.get("data-exercise-output") for pre in blocks),
+                                     sorted(exercise.changes))
+                    folder = exercises.run_folder(BUILD, program.name, number)
+                    for part in answer.cssselect("div.exercise-output"):
+                        now, = part.cssselect("pre[data-exercise-output]")
+                        key = now.get("data-exercise-output")
+                        run = exercises.read_run(folder, key)
+                        self.assertEqual(plain(now), run.stdout.decode("utf-8"), key)
+                        outputs = [plain(pre) for pre in part.cssselect("pre")]
+                        case = expected[key]
+                        # Before it, what the case expects; after them, standard
+                        # error before and now where it changes.
+                        self.assertEqual(outputs[0], text(case.out), key)
+                        want_err = text(case.err) if case.err else ""
+                        if run.stderr.decode("utf-8") != want_err:
+                            self.assertEqual(outputs[2:], [want_err, run.stderr.decode("utf-8")],
+                                             key)
+                        else:
+                            self.assertEqual(len(outputs), 2, key)
+                        status = int(text(case.code)) if case.code else 0
+                        said = [plain(p) for p in part.cssselect("p")
+                                if plain(p).startswith("Exit status")]
+                        self.assertEqual(said, [] if run.status == status else [
+                            f"Exit status before: {status}; now: {run.status}."], key)
+
     def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
         for program in self.build_manifest.programs:
             with self.subTest(program=program.name):
@@ -418,9 +457,10 @@ class Pages(unittest.TestCase):
             with self.subTest(page=page):
                 charsets = [meta.get("charset") for meta in tree.cssselect("meta")]
                 self.assertIn("utf-8", charsets)
-                # Each page within 100 kB: the grade programs' pages, the
-                # largest, carry 24 cases, each with its sentence.
-                self.assertLessEqual((SITE / page).stat().st_size, 100_000)
+                # Each page within 150 kB: the grade programs' pages, the
+                # largest, carry 24 cases, each with its sentence, and their
+                # exercises' answers show up to 7 changed cases before and now.
+                self.assertLessEqual((SITE / page).stat().st_size, 150_000)
                 self.assertTrue(tree.cssselect("main"))
                 self.assertTrue(tree.cssselect("nav"))
 
