@@ -249,9 +249,7 @@ def changed_outputs(exercise, cases, folder):
         except FileNotFoundError:
             raise SystemExit(f"{exercise.where}: the build has no run of it on {case.key} in "
                              f"{folder}") from None
-        before = exercises.Run(case.out.read_bytes(),
-                               case.err.read_bytes() if case.err else b"",
-                               int(read_text(case.code)) if case.code else 0)
+        before = exercises.Run(case.out.read_bytes(), case.err.read_bytes(), case.status)
         if now == before:
             continue
         try:

@@ -8,7 +8,8 @@ import unittest
 
 import check_exercise
 
-FIELDS = "#case\tid\tprogram\tname\tfolder\tkey\tin\tout\terr\tcode\taddress_space\n"
+FIELDS = ("#build\twarnings\nbuild\t\n"
+          "#case\tid\tprogram\tname\tfolder\tkey\tin\tout\terr\tstatus\taddress_space\n")
 
 EXERCISE = """\
 ## Change
@@ -38,17 +39,18 @@ class Check(unittest.TestCase):
         (golden / "loud.in").write_text("loud\n")
         (golden / "loud.out").write_text("2\n")
         (golden / "loud.err").write_text("uwaga\n")
-        (golden / "loud.code").write_text("1\n")
         (golden / "huge.out").write_text("")
-        rows = [("run", "", "", ""), ("loud", "loud.in", "loud.err", "loud.code")]
+        # The manifest gives a case without its .err an empty one.
+        empty = self.folder / "empty.err"
+        empty.write_text("")
+        rows = [("run", "", empty, 0), ("loud", golden / "loud.in", golden / "loud.err", 1)]
         lines = [FIELDS] + [
-            f"case\tdemo.{name}\tdemo\t{name}\tdemo\tdemo/{name}\t"
-            f"{golden / given if given else ''}\t{golden / (name + '.out')}\t"
-            f"{golden / err if err else ''}\t{golden / code if code else ''}\t\n"
-            for name, given, err, code in rows]
+            f"case\tdemo.{name}\tdemo\t{name}\tdemo\tdemo/{name}\t{given}\t"
+            f"{golden / (name + '.out')}\t{err}\t{status}\t\n"
+            for name, given, err, status in rows]
         # A case with an address-space limit, which the check does not run.
         lines.append(f"case\tdemo.huge\tdemo\thuge\tdemo\tdemo/huge\t\t{golden / 'huge.out'}"
-                     f"\t\t\t1073741824\n")
+                     f"\t{empty}\t0\t1073741824\n")
         self.manifest = self.folder / "manifest.tsv"
         self.manifest.write_text("".join(lines))
         # The program as it is: 1 on a line, or with "loud" on its input, 2,

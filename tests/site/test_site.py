@@ -310,13 +310,13 @@ class Pages(unittest.TestCase):
                         # Before it, what the case expects; after them, standard
                         # error before and now where it changes.
                         self.assertEqual(outputs[0], text(case.out), key)
-                        want_err = text(case.err) if case.err else ""
+                        want_err = text(case.err)
                         if run.stderr.decode("utf-8") != want_err:
                             self.assertEqual(outputs[2:], [want_err, run.stderr.decode("utf-8")],
                                              key)
                         else:
                             self.assertEqual(len(outputs), 2, key)
-                        status = int(text(case.code)) if case.code else 0
+                        status = case.status
                         said = [plain(p) for p in part.cssselect("p")
                                 if plain(p).startswith("Exit status")]
                         self.assertEqual(said, [] if run.status == status else [
