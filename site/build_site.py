@@ -436,6 +436,15 @@ def main():
                                      pathlib.Path(transcripts), glossary)
     except texts.TextError as error:
         raise SystemExit(str(error)) from None
+    try:
+        # Checked complete against the templates and compiled into the build
+        # folder, never into the source tree.
+        catalogue.translations(
+            here / "locale" / "pl" / "LC_MESSAGES" / "messages.po",
+            manifest_path.parent / "locale" / "pl" / "LC_MESSAGES" / "messages.mo",
+            [*sorted((here / "templates").glob("*.j2")), pathlib.Path(__file__).resolve()])
+    except catalogue.CatalogueError as error:
+        raise SystemExit(str(error)) from None
     environment = catalogue.environment(here / "templates", build_manifest.flush_causes)
     groups = {}
     for program in programs:

@@ -1,21 +1,100 @@
 """What the catalogue's generator (site/build_site.py) and its tests share:
-the one Jinja environment its templates render in.
+the one Jinja environment its templates render in, and the Polish catalogue
+of the templates' own words (site/locale/pl/LC_MESSAGES/messages.po).
 
     import catalogue
-    environment = catalogue.environment(root / "site" / "templates",
-                                        build_manifest.flush_causes)
+    english = catalogue.environment(root / "site" / "templates",
+                                    build_manifest.flush_causes)
+    polish = catalogue.environment(root / "site" / "templates",
+                                   build_manifest.flush_causes,
+                                   catalogue.translations(po, mo, [templates, build_site]))
 """
+import gettext
+import pathlib
+
+import babel.numbers
 import jinja2
+from babel.messages import extract, mofile, pofile
+
+# What extracts the messages of each kind of file, as babel.cfg maps them.
+EXTRACTORS = {".j2": "jinja2", ".py": "python"}
+# The options the jinja2 extractor needs to read the templates as the
+# environment does.
+JINJA_OPTIONS = {"trim_blocks": "true", "lstrip_blocks": "true"}
 
 
-def environment(templates, flush_causes):
+class CatalogueError(ValueError):
+    """A catalogue that is not complete; the message names the file."""
+
+
+def environment(templates, flush_causes, translations=None, language="en"):
     """The environment of the templates in the folder templates: HTML
     escaped, an undefined name an error, and a block tag's own line left
     out of the page. Every template sees flush_causes, the manifest's
-    causes of a flush by name."""
+    causes of a flush by name, and language, the edition's language; its
+    words go through translations (gettext's, English as written when None),
+    and the filter number writes a number as the language does."""
     made = jinja2.Environment(
         loader=jinja2.FileSystemLoader(templates),
         autoescape=True, undefined=jinja2.StrictUndefined,
-        trim_blocks=True, lstrip_blocks=True)
+        trim_blocks=True, lstrip_blocks=True,
+        extensions=["jinja2.ext.i18n"])
+    made.install_gettext_translations(translations or gettext.NullTranslations(),
+                                      newstyle=True)
     made.globals["flush_causes"] = flush_causes
+    made.globals["language"] = language
+    made.filters["number"] = lambda number: babel.numbers.format_decimal(number,
+                                                                         locale=language)
     return made
+
+
+def messages(sources):
+    """The message ids the files sources say through gettext, each with the
+    first place that says it: "<file>:<line>"."""
+    found = {}
+    for source in sources:
+        source = pathlib.Path(source)
+        method = EXTRACTORS[source.suffix]
+        options = JINJA_OPTIONS if method == "jinja2" else {}
+        with open(source, "rb") as file:
+            for line, message, _, _ in extract.extract(
+                    method, file, keywords=extract.DEFAULT_KEYWORDS, options=options):
+                found.setdefault(message, f"{source}:{line}")
+    return found
+
+
+def translations(po, mo, sources):
+    """The translations of the catalogue po, compiled by Babel into mo:
+    CatalogueError, naming po, when any message of the files sources is
+    missing from it, or it has a message left untranslated or fuzzy."""
+    with open(po, "rb") as file:
+        read = pofile.read_po(file)
+    problems = []
+    if read.locale is None:
+        # Babel writes the plural rule into the .mo for a known language only.
+        problems.append(f"{po}: its header names no Language, so it has no plural rule")
+    for message in read:
+        if not message.id:
+            continue  # the header
+        where = f"{po}:{message.lineno}"
+        strings = message.string if isinstance(message.string, tuple) else (message.string,)
+        if message.fuzzy:
+            problems.append(f"{where}: fuzzy: {_shown(message.id)}")
+        elif not all(strings):
+            problems.append(f"{where}: untranslated: {_shown(message.id)}")
+    for message, where in messages(sources).items():
+        if message not in read:
+            problems.append(f"{po}: misses the message of {where}: {_shown(message)}")
+    if problems:
+        raise CatalogueError("\n".join(problems))
+    pathlib.Path(mo).parent.mkdir(parents=True, exist_ok=True)
+    with open(mo, "wb") as file:
+        mofile.write_mo(file, read)
+    with open(mo, "rb") as file:
+        return gettext.GNUTranslations(file)
+
+
+def _shown(message):
+    """A message id as a problem names it: its singular, on one line."""
+    text = message[0] if isinstance(message, tuple) else message
+    return repr(text if len(text) <= 60 else text[:57] + "...")
