@@ -270,19 +270,23 @@ function(add_unbuffered_copy program target)
     target_link_libraries(${target} PRIVATE warnings)
 endfunction()
 
-# add_missing_tool_test(<label> <requirement> <packages> <what>)
+# add_missing_tool_test(<label> <requirement> <packages> <what> [INSTALL <commands>])
 #
 # Stands in for tests that missing Debian <packages> (separated by spaces)
 # would run: the test <label>.<packages joined by hyphens>-not-installed names
 # exactly those packages and reports <what> as not run, which CTest counts as
 # skipped; where the test preset sets REQUIRE_<requirement> in the environment
-# (the workflow that exists to run them), it fails instead.
+# (the workflow that exists to run them), it fails instead. INSTALL gives the
+# commands that install them, for what is not a Debian package (an npm
+# package, say); else they are apt-get's.
 function(add_missing_tool_test label requirement packages what)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "INSTALL" "")
     string(REPLACE " " "-" names "${packages}")
     set(test ${label}.${names}-not-installed)
     add_test(NAME ${test}
              COMMAND ${CMAKE_COMMAND} "-DPACKAGES=${packages}" "-DWHAT=${what}"
-                     -DREQUIRED_BY=REQUIRE_${requirement} -P ${TESTS_DIR}/missing_tool.cmake)
+                     "-DINSTALL=${arg_INSTALL}" -DREQUIRED_BY=REQUIRE_${requirement}
+                     -P ${TESTS_DIR}/missing_tool.cmake)
     set_tests_properties(${test} PROPERTIES LABELS ${label} SKIP_REGULAR_EXPRESSION "were not run")
 endfunction()
 

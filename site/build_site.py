@@ -3,7 +3,13 @@ program's source beside its golden cases, the run the tour recorded, and the
 points where its output is flushed.
 
     build_site.py --root <source root> --manifest <manifest.tsv>
-                  --tour-driver <tour_driver> --out <out folder>
+                  --tour-driver <tour_driver> --out <out folder> [--handouts <folder>]
+
+With --handouts, it also writes handout.html (every program in the
+catalogue's order, with the exercises but not their answers) and
+handout-answers.html (the same with the answers) into that folder, for
+print_handouts.py to print as the site's handout.pdf and
+handout-answers.pdf, and every page links those two PDFs.
 
 Everything comes from what the build and the tests use: the build's
 manifest (the programs, in order, with their sources and golden cases, whose
@@ -31,6 +37,7 @@ import catalogue  # what the catalogue and its tests share, in lib/python/
 import exercises  # the reader of exercises.md, in lib/python/
 import flush_marks  # the .flush files' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
+import markdown_text  # the project's Markdown reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
 COMPILER_EXPLORER = "https://godbolt.org/clientstate/"
@@ -330,23 +337,35 @@ def load_cases(golden_cases, sample, causes):
     return cases
 
 
+class NumberedLines(HtmlFormatter):
+    """Pygments' HTML with each source line in a span of its own that starts
+    with the line's number, so that a line and its number stay together
+    however the line wraps (on paper, a long line wraps under itself, its
+    number beside its first piece only). The numbers are for the eye: a
+    screen reader skips them and reads the code alone, line by line."""
+
+    def wrap(self, source):
+        return super().wrap(self.numbered(source))
+
+    @staticmethod
+    def numbered(source):
+        number = 0
+        for is_line, html in source:
+            if is_line:
+                number += 1
+                yield 1, (f'<span class="code-line"><span class="line-number" aria-hidden="true">'
+                          f'{number}</span>{html}</span>')
+            else:
+                yield is_line, html
+
+
 def listing(source, formatter):
-    """The source, highlighted, beside its line numbers. The numbers are for
-    the eye: a screen reader skips them and the table that lays them out, and
-    reads the code alone, line by line."""
-    html = highlight(source, CppLexer(), formatter)
-    for plain_tag, read_tag in (
-            ('<table class="highlighttable">',
-             '<table class="highlighttable" role="presentation">'),
-            ('<td class="linenos">', '<td class="linenos" aria-hidden="true">')):
-        if html.count(plain_tag) != 1:
-            raise SystemExit(f"Pygments no longer writes {plain_tag} once per listing")
-        html = html.replace(plain_tag, read_tag)
-    return html
+    """The source, highlighted, each line beside its number."""
+    return highlight(source, CppLexer(), formatter)
 
 
 def load_programs(root, build_manifest, build_folder, transcripts, glossary):
-    formatter = HtmlFormatter(linenos="table")
+    formatter = NumberedLines()
     programs = []
     for listed in build_manifest.programs:
         description = opening_comment(read_text(root / listed.sources[0]))
@@ -406,6 +425,35 @@ def stylesheet(here, causes):
             + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
 
 
+def heading_id(text):
+    """The id of a heading of the README's page, from its words."""
+    return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")
+
+
+def readme_page(path):
+    """The repository's README as HTML, read by the project's document reader:
+    each heading with an id from its words, so that other pages link its
+    sections, and each block of commands focusable, since it may scroll."""
+    parser = markdown_text.document_parser()
+    tokens = parser.parse(read_text(path))
+    for token, following in zip(tokens, tokens[1:]):
+        if token.type == "heading_open":
+            token.attrSet("id", heading_id(following.content))
+    html = parser.renderer.render(tokens, parser.options, {})
+    return markupsafe.Markup(html.replace("<pre>", '<pre tabindex="0">')
+                             .replace("<table>", '<table tabindex="0">'))
+
+
+def copy_sources(root, programs, out):
+    """Each program's source files, the shared header too, under source/ in
+    the site, at their paths in the repository, so that a file saved from a
+    page compiles as it does there (#include "../statistics.hpp")."""
+    for path in sorted({path for program in programs for path, _ in program.sources}):
+        target = out / "source" / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(root / path, target)
+
+
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
@@ -415,6 +463,8 @@ def arguments():
                         help="the tour's driver, which runs each program as at a terminal")
     parser.add_argument("--out", type=pathlib.Path, required=True,
                         help="the folder to write the catalogue into, made anew")
+    parser.add_argument("--handouts", type=pathlib.Path,
+                        help="where to write the handouts' HTML; the pages link their PDFs")
     return parser.parse_args()
 
 
@@ -446,6 +496,8 @@ def main():
     except catalogue.CatalogueError as error:
         raise SystemExit(str(error)) from None
     environment = catalogue.environment(here / "templates", build_manifest.flush_causes)
+    # What every page links: the licence, and the handouts where they are made.
+    environment.globals["handouts"] = options.handouts is not None
     groups = {}
     for program in programs:
         groups.setdefault(program.topic, []).append(program)
@@ -455,6 +507,8 @@ def main():
     out.mkdir(parents=True)
     (out / "style.css").write_text(stylesheet(here, build_manifest.flush_causes),
                                    encoding="utf-8")
+    shutil.copy(root / "LICENSE", out / "LICENSE.txt")
+    copy_sources(root, programs, out)
     page = environment.get_template("program.html.j2")
     for program in programs:
         (out / f"{program.name}.html").write_text(
@@ -470,6 +524,20 @@ def main():
     (out / "glossary.html").write_text(
         environment.get_template("glossary.html.j2").render(entries=glossary.entries),
         encoding="utf-8")
+    (out / "readme.html").write_text(
+        environment.get_template("readme.html.j2").render(readme=readme_page(root / "README.md")),
+        encoding="utf-8")
+    if options.handouts:
+        # One document of every program each, printed as it is to PDF: the
+        # style sheet and the licence beside them.
+        options.handouts.mkdir(parents=True, exist_ok=True)
+        shutil.copy(out / "style.css", options.handouts)
+        licence = read_text(root / "LICENSE")
+        handout = environment.get_template("handout.html.j2")
+        for name, answers in (("handout", False), ("handout-answers", True)):
+            (options.handouts / f"{name}.html").write_text(
+                handout.render(programs=programs, answers=answers, licence=licence),
+                encoding="utf-8")
 
 
 if __name__ == "__main__":

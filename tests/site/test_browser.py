@@ -4,8 +4,10 @@ and reads an output block as a person sees it. The console must stay free of
 errors and every resource must be a local file; the page must change its
 colours in dark mode and fit a 360-pixel-wide phone screen. axe-core finds
 no violation on any page, light or dark, at desktop or phone width, and the
-keyboard alone reaches, opens and scrolls what a page holds. Screenshots of
-each view are saved.
+keyboard alone reaches, opens and scrolls what a page holds. Printed, a
+listing keeps each line number beside its line, only what the reader opened
+of the cases and answers prints, and array_sum fits on four A4 pages.
+Screenshots of each view are saved.
 
 The run panels run each program's WebAssembly build in its page: every golden
 case typed at the prompts gives the case's expected bytes (the WebAssembly
@@ -16,6 +18,7 @@ sample.screen, and the screen only ever grows as answers are typed.
     test_browser.py --site <site folder> --chromium <chromium>
                     --chromedriver <chromedriver> --screenshots <folder>
                     --build <build folder> --ctest <ctest>
+                    --root <source root> --pdftotext <pdftotext>
 
 What each case must give comes from CTest's own list: the files that its
 golden test compares, and on the WebAssembly build, those its wasm test
@@ -25,13 +28,12 @@ import argparse
 import json
 import pathlib
 import re
+import subprocess
 import sys
 import tempfile
 import unittest
 
-from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -39,6 +41,7 @@ from selenium.webdriver.support.wait import WebDriverWait
 
 import axe_check
 import golden_tests
+import headless_chromium  # in lib/python/, as the handouts are printed
 import manifest  # the build's manifest reader, in lib/python/
 
 
@@ -53,6 +56,9 @@ def arguments():
     parser.add_argument("--build", type=pathlib.Path, required=True,
                         help="the build folder, with manifest.tsv and CTest's tests")
     parser.add_argument("--ctest", required=True, help="the ctest command")
+    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
+    parser.add_argument("--pdftotext", required=True,
+                        help="poppler's pdftotext, to count a printed page's pages")
     return parser.parse_known_args()
 
 
@@ -60,8 +66,13 @@ OPTIONS, UNITTEST_ARGUMENTS = arguments()
 SITE = OPTIONS.site.resolve()
 CHROMIUM, CHROMEDRIVER = OPTIONS.chromium, OPTIONS.chromedriver
 SHOTS, BUILD, CTEST = OPTIONS.screenshots, OPTIONS.build, OPTIONS.ctest
+ROOT, PDFTOTEXT = OPTIONS.root, OPTIONS.pdftotext
 
 GOLDEN_SAMPLE = "golden.grades_raw.sample"
+# A4 within the handouts' margins of 1.5 cm: 18 cm, at CSS's 96 pixels to
+# the inch.
+A4_PRINTED = {"width": round((21 - 2 * 1.5) / 2.54 * 96), "height": 1000,
+              "deviceScaleFactor": 1, "mobile": False}
 
 
 # Drives a page's run panel through a dialogue: presses run, then while the
@@ -113,19 +124,11 @@ class Chromium(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.TemporaryDirectory()
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        # As root, as CI runs, Chromium needs --no-sandbox; the rest keep it
-        # from reaching for the network, which this machine does not have.
-        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync",
-                     f"--user-data-dir={cls.profile.name}", "--window-size=1200,900"):
-            options.add_argument(flag)
         # The console, and every request the page makes (the performance log
         # carries the DevTools network events).
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.driver = headless_chromium.start(
+            CHROMIUM, CHROMEDRIVER, cls.profile.name,
+            {"goog:loggingPrefs": {"browser": "ALL", "performance": "ALL"}})
         SHOTS.mkdir(parents=True, exist_ok=True)
         cls.built = manifest.load(BUILD / "manifest.tsv")
         cls.golden = golden_tests.listed(CTEST, BUILD, "golden")
@@ -250,33 +253,121 @@ class Browser(Chromium):
         finally:
             axe_check.set_size(self.driver, axe_check.DESKTOP)
 
-    def test_print_shows_every_case_and_answer_and_no_navigation(self):
-        self.driver.get((SITE / "grades_raw.html").as_uri())
+    def printed(self, script, *arguments):
+        """What script returns of the open page in print media, laid out as
+        on A4 paper within the handouts' margins (18 cm wide)."""
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        axe_check.set_size(self.driver, A4_PRINTED)
         try:
-            hidden = self.driver.execute_script("""
-                const shown = (e) => e.getClientRects().length > 0 && e.offsetHeight > 0;
-                return {
-                    outputs: [...document.querySelectorAll('pre[data-test], details.answer p')]
-                             .filter(e => !shown(e)).map(e => e.dataset.test || e.textContent),
-                    count: document.querySelectorAll('pre[data-test]').length,
-                    navigation: [...document.querySelectorAll('nav, .run-panel')]
-                                .filter(shown).length,
-                    scrolls: [...document.querySelectorAll('pre, .source')]
-                             .filter(e => e.scrollWidth > e.clientWidth).length}""")
-            self.driver.save_screenshot(str(SHOTS / "grades_raw-print.png"))
+            return self.driver.execute_script(script, *arguments)
         finally:
+            axe_check.set_size(self.driver, axe_check.DESKTOP)
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
-        self.assertEqual(hidden["count"], len(self.built.cases_of("grades_raw")))
-        self.assertEqual(hidden["outputs"], [])
-        self.assertEqual(hidden["navigation"], 0)
-        self.assertEqual(hidden["scrolls"], 0)
+
+    def test_print_keeps_each_line_number_beside_its_line(self):
+        for name in ("array_sum", "grades_raw"):
+            with self.subTest(program=name):
+                self.driver.get((SITE / f"{name}.html").as_uri())
+                lines = self.printed("""
+                    return [...document.querySelectorAll('.source')].map(listing =>
+                        [...listing.querySelectorAll('.code-line')].map(line => {
+                            const number = line.querySelector('.line-number');
+                            const code = document.createRange();
+                            code.setStartAfter(number);
+                            code.setEnd(line, line.childNodes.length);
+                            const pieces = [...code.getClientRects()]
+                                .filter(r => r.width > 0 && r.height > 0);
+                            const box = number.getBoundingClientRect();
+                            return {number: number.textContent, top: box.top, bottom: box.bottom,
+                                    right: box.right,
+                                    pieces: pieces.map(r => ({top: r.top, left: r.left,
+                                                              bottom: r.bottom}))};
+                        }))""")
+                program = self.built.program(name)
+                self.assertEqual(len(lines), len(program.sources))
+                wrapped = 0
+                for listing, path in zip(lines, program.sources):
+                    source = (ROOT / path).read_bytes().decode("utf-8")
+                    self.assertEqual([line["number"] for line in listing],
+                                     [str(n) for n in range(1, source.count("\n") + 1)])
+                    for before, line in zip([None, *listing], listing):
+                        where = f"{path}:{line['number']}"
+                        if before is not None:  # below the whole line before it
+                            last = max([before["bottom"]] + [p["bottom"] for p in before["pieces"]])
+                            self.assertGreaterEqual(line["top"] + 1, last, where)
+                        if not line["pieces"]:
+                            continue  # an empty line
+                        first = line["pieces"][0]
+                        self.assertLess(abs(first["top"] - line["top"]), 2, where)
+                        self.assertGreaterEqual(first["left"] + 1, line["right"], where)
+                        # A wrapped line goes on under itself, past the numbers.
+                        rows = {round(p["top"]) for p in line["pieces"]}
+                        if len(rows) > 1:
+                            wrapped += 1
+                        for piece in line["pieces"]:
+                            self.assertGreaterEqual(piece["left"] + 1, line["right"], where)
+                if name == "array_sum":
+                    # On A4, array_sum has lines too long for the paper.
+                    self.assertGreater(wrapped, 0)
+
+    def test_print_shows_only_what_the_reader_opened_and_no_navigation(self):
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        script = """
+            const shown = (e) => e.getClientRects().length > 0 && e.offsetHeight > 0;
+            const inClosed = (e) => e.closest('details:not([open])') !== null;
+            const notes = [...document.querySelectorAll('summary .print-only')];
+            return {
+                cases: [...document.querySelectorAll('pre[data-test]')]
+                       .filter(e => shown(e) !== !inClosed(e)).map(e => e.dataset.test),
+                answers: [...document.querySelectorAll('details.answer > :not(summary)')]
+                         .filter(e => shown(e) !== !inClosed(e)).map(e => e.textContent),
+                printed: document.querySelectorAll('pre[data-test]').length -
+                         [...document.querySelectorAll('pre[data-test]')].filter(inClosed).length,
+                notes: notes.filter(e => shown(e) !== inClosed(e)).length,
+                noted: notes.filter(shown).length,
+                navigation: [...document.querySelectorAll('nav, .run-panel')].filter(shown).length,
+                scrolls: [...document.querySelectorAll('pre, .source')]
+                         .filter(e => e.scrollWidth > e.clientWidth).length}"""
+        closed = self.printed(script)
+        self.driver.execute_script(
+            "document.querySelector('details:has(pre[data-test])').open = true;"
+            "document.querySelector('details.answer').open = true")
+        opened = self.printed(script)
+        self.driver.save_screenshot(str(SHOTS / "grades_raw-print.png"))
+        cases = len(self.built.cases_of("grades_raw"))
+        for state, printed, noted in ((closed, 1, len(self.driver.find_elements(
+                By.CSS_SELECTOR, "details"))), (opened, cases, None)):
+            with self.subTest(details="opened" if state is opened else "closed"):
+                self.assertEqual(state["cases"], [])
+                self.assertEqual(state["answers"], [])
+                self.assertEqual(state["printed"], printed)
+                self.assertEqual(state["notes"], 0)
+                self.assertEqual(state["navigation"], 0)
+                self.assertEqual(state["scrolls"], 0)
+                if noted is not None:  # every closed one says it does not print
+                    self.assertEqual(state["noted"], noted)
+        self.assertEqual(opened["noted"], closed["noted"] - 2)
+
+    def test_array_sum_prints_on_at_most_four_a4_pages(self):
+        self.driver.get((SITE / "array_sum.html").as_uri())
+        with tempfile.TemporaryDirectory() as work:
+            pdf = pathlib.Path(work) / "array_sum.pdf"
+            pdf.write_bytes(headless_chromium.print_pdf(self.driver))
+            read = subprocess.run([PDFTOTEXT, "-enc", "UTF-8", pdf, "-"], capture_output=True,
+                                  check=True).stdout.decode("utf-8")
+        pages = read.count("\f")
+        self.assertIn("Suma tych liczb to: 42", read)
+        self.assertGreaterEqual(pages, 1)
+        self.assertLessEqual(pages, 4)
 
     def test_axe_finds_no_violation_on_any_page_in_any_view(self):
         self.driver.get((SITE / "index.html").as_uri())
         pages = ["index.html"] + list(dict.fromkeys(
-            link.get_attribute("href").rsplit("/", 1)[-1] for link in
+            link.get_attribute("href").rsplit("/", 1)[-1].partition("#")[0] for link in
             self.driver.find_elements(By.CSS_SELECTOR, "main a")))
+        # The pages, not the files to save (the zip, the handouts).
+        pages = [page for page in pages if page.endswith(".html")]
+        self.assertIn("readme.html", pages)
         self.assertIn("array_sum.html", pages)
         for page in pages:
             self.driver.get((SITE / page).as_uri())

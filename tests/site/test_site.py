@@ -24,6 +24,7 @@ import sys
 import tempfile
 import unittest
 import urllib.parse
+import zipfile
 
 import html5lib
 
@@ -373,22 +374,22 @@ class Pages(unittest.TestCase):
                                   if case.id == program.sample)
                     self.assertIn(sample.key, notes[0])
 
-    def test_listings_show_each_source_whole_with_numbers_a_screen_reader_skips(self):
+    def test_listings_show_each_source_whole_each_line_with_its_number_a_screen_reader_skips(self):
         for program in self.build_manifest.programs:
             listings = self.trees[f"{program.name}.html"].cssselect("div.source")
             with self.subTest(program=program.name):
                 self.assertEqual(len(listings), len(program.sources))
                 for listing, path in zip(listings, program.sources):
-                    code = listing.cssselect("td.code")
-                    numbers = listing.cssselect("td.linenos")
-                    self.assertEqual((len(code), len(numbers)), (1, 1))
                     source = text(ROOT / path)
-                    self.assertEqual(plain(code[0]).rstrip("\n"), source.rstrip("\n"))
-                    self.assertEqual(plain(numbers[0]).split(),
-                                     [str(line) for line in range(1, source.count("\n") + 1)])
-                    self.assertEqual(numbers[0].get("aria-hidden"), "true")
-                    table, = listing.cssselect("table")
-                    self.assertEqual(table.get("role"), "presentation")
+                    lines = listing.cssselect("span.code-line")
+                    self.assertEqual(len(lines), source.count("\n"))
+                    for number, (line, written) in enumerate(
+                            zip(lines, source.splitlines(keepends=True)), start=1):
+                        first = line[0]
+                        self.assertEqual(first.get("class"), "line-number")
+                        self.assertEqual(first.get("aria-hidden"), "true")
+                        self.assertEqual(plain(first), str(number))
+                        self.assertEqual(plain(line)[len(str(number)):], written)
 
     def test_compiler_explorer_link_compiles_and_prints_the_golden_bytes(self):
         for program in self.build_manifest.programs:
@@ -447,7 +448,7 @@ class Pages(unittest.TestCase):
                     self.assertFalse(loads.startswith("//"))
             # The run panel's script is the only one, and only on a program's page.
             scripts = [script.get("src") for script in tree.cssselect("script")]
-            self.assertEqual(scripts, [] if page in ("index.html", "glossary.html")
+            self.assertEqual(scripts, [] if page in ("index.html", "glossary.html", "readme.html")
                              else ["run/panel.js"], page)
         css = text(SITE / "style.css")
         self.assertNotRegex(css, r"url\(|@import")
@@ -485,6 +486,78 @@ class Pages(unittest.TestCase):
         for script in scripts:
             with self.subTest(script=script.name):
                 self.assertLessEqual(script.stat().st_size, 400_000)
+
+
+class Downloads(unittest.TestCase):
+    """What a learner takes away: each program's source files, the licence,
+    the README, the handouts and the whole site in a zip."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.build_manifest = manifest.load(BUILD / "manifest.tsv")
+        cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
+
+    def test_each_page_links_its_sources_saved_at_their_paths_in_the_code(self):
+        for program in self.build_manifest.programs:
+            tree = self.trees[f"{program.name}.html"]
+            with self.subTest(program=program.name):
+                linked = {a.get("href") for a in tree.cssselect('a[href^="source/"]')}
+                self.assertEqual(linked, {f"source/{path.as_posix()}" for path in program.sources})
+                for path in program.sources:
+                    self.assertEqual((SITE / "source" / path).read_bytes(),
+                                     (ROOT / path).read_bytes())
+                self.assertTrue(tree.cssselect(
+                    f'p.folder a[href^="source/{program.folder.as_posix()}/"]'))
+
+    def test_a_saved_source_compiles_where_it_was_saved(self):
+        # The shared header is saved beside its programs' folders, where
+        # their #include finds it.
+        main, *_ = self.build_manifest.program("grades_raw").sources
+        with tempfile.TemporaryDirectory() as work:
+            compiled = subprocess.run(
+                [OPTIONS.compiler, "-std=c++17", *self.build_manifest.build.warnings, "-Werror",
+                 "-fsyntax-only", SITE / "source" / main],
+                capture_output=True, text=True, cwd=work, check=False)
+        self.assertEqual(compiled.returncode, 0, compiled.stderr)
+
+    def test_every_page_names_the_licence_in_its_footer_and_links_the_handouts(self):
+        self.assertEqual((SITE / "LICENSE.txt").read_bytes(), (ROOT / "LICENSE").read_bytes())
+        handouts = (SITE / "handout.pdf").is_file()
+        for page, tree in self.trees.items():
+            with self.subTest(page=page):
+                footer, = tree.cssselect("footer")
+                linked = [a.get("href") for a in footer.cssselect("a")]
+                self.assertIn("LICENSE.txt", linked)
+                self.assertIn("MIT", plain(footer))
+                self.assertEqual("handout.pdf" in linked and "handout-answers.pdf" in linked,
+                                 handouts)
+
+    def test_the_index_links_the_zip_the_readme_and_the_handouts_in_its_text(self):
+        linked = [a.get("href") for a in self.trees["index.html"].cssselect("main a")]
+        self.assertIn("polskie-programy.zip", linked)
+        self.assertIn("readme.html", linked)
+        if (SITE / "handout.pdf").is_file():
+            self.assertIn("handout.pdf", linked)
+            self.assertIn("handout-answers.pdf", linked)
+
+    def test_the_readme_page_shows_the_readme_with_every_command(self):
+        page = self.trees["readme.html"]
+        shown = [plain(pre) for pre in page.cssselect("pre")]
+        written = re.findall(r"(?m)^(?:    .*\n|\n(?=    ))+", text(ROOT / "README.md"))
+        commands = [re.sub(r"(?m)^    ", "", block).strip("\n") + "\n" for block in written]
+        self.assertGreater(len(commands), 10)
+        self.assertEqual([block for block in commands if block not in shown], [])
+        headings = [plain(h) for h in page.cssselect("h2")]
+        self.assertEqual(headings, re.findall(r"(?m)^## (.*)$", text(ROOT / "README.md")))
+
+    def test_the_zip_holds_the_whole_site_in_one_folder(self):
+        with zipfile.ZipFile(SITE / "polskie-programy.zip") as archive:
+            held = {name for name in archive.namelist() if not name.endswith("/")}
+            self.assertEqual(archive.read("polskie-programy/index.html"),
+                             (SITE / "index.html").read_bytes())
+        files = {f"polskie-programy/{path.relative_to(SITE).as_posix()}"
+                 for path in SITE.rglob("*") if path.is_file()}
+        self.assertEqual(held, files - {"polskie-programy/polskie-programy.zip"})
 
 
 if __name__ == "__main__":

@@ -1,0 +1,121 @@
+"""The handouts as a reader gets them: handout.pdf and handout-answers.pdf in
+the site, read back by pdftotext. Each must hold every program's source
+whole, each line after its number, in the catalogue's order, on pages
+numbered at their foot; each exercise's question is in both, and its answer
+only in handout-answers.pdf.
+
+    test_handouts.py --site <site folder> --build <build folder>
+                     --root <source root> --pdftotext <pdftotext>
+"""
+import argparse
+import pathlib
+import re
+import subprocess
+import sys
+import unicodedata
+import unittest
+
+import exercises  # the exercises.md reader, in lib/python/
+import manifest  # the build's manifest reader, in lib/python/
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
+    parser.add_argument("--build", type=pathlib.Path, required=True,
+                        help="the build folder, with manifest.tsv")
+    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
+    parser.add_argument("--pdftotext", required=True, help="poppler's pdftotext")
+    return parser.parse_known_args()
+
+
+OPTIONS, UNITTEST_ARGUMENTS = arguments()
+SITE, BUILD, ROOT, PDFTOTEXT = OPTIONS.site, OPTIONS.build, OPTIONS.root, OPTIONS.pdftotext
+FOOT = re.compile(r"\n*\s*(\d+) / (\d+)\s*$")
+
+
+def text(path):
+    return pathlib.Path(path).read_bytes().decode("utf-8")
+
+
+def pages(pdf):
+    """The PDF's pages as pdftotext lays them out (each line of a listing
+    after its number, a hyphen that ends a line kept), each without its
+    foot, and the foot's (page, of pages) of each."""
+    read = subprocess.run([PDFTOTEXT, "-layout", "-enc", "UTF-8", pdf, "-"], capture_output=True,
+                          check=True).stdout.decode("utf-8")
+    shown, feet = [], []
+    for page in read.split("\f")[:-1]:
+        foot = FOOT.search(page)
+        feet.append((int(foot[1]), int(foot[2])) if foot else None)
+        shown.append(page[:foot.start()] if foot else page)
+    return shown, feet
+
+
+def squeezed(shown):
+    """Text without its spacing, ligatures undone: what two texts must share,
+    however lines wrapped and pages broke."""
+    return "".join(unicodedata.normalize("NFKC", shown).split())
+
+
+def numbered(source):
+    """A source as a listing prints it, squeezed: each line after its number."""
+    return squeezed("".join(f"{number} {line}\n" for number, line in
+                            enumerate(source.splitlines(), start=1)))
+
+
+def read_words(markdown):
+    """A Markdown text's words as a page shows them: no `, no link syntax."""
+    return squeezed(re.sub(r"\[([^\]]+)\]\([^)]+\)", r"\1", markdown).replace("`", ""))
+
+
+def questions_and_answers(path):
+    """Each exercise of an exercises.md as (question, answer), in words."""
+    return [(read_words(exercise.question), read_words(exercise.answer))
+            for exercise in exercises.read(path)]
+
+
+class Handouts(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.built = manifest.load(BUILD / "manifest.tsv")
+        cls.read = {name: pages(SITE / f"{name}.pdf") for name in ("handout", "handout-answers")}
+
+    def test_every_page_is_numbered_at_its_foot(self):
+        for name, (shown, feet) in self.read.items():
+            with self.subTest(handout=name):
+                self.assertGreater(len(shown), len(self.built.programs))
+                self.assertEqual(feet, [(number, len(shown))
+                                        for number in range(1, len(shown) + 1)])
+
+    def test_every_source_is_there_whole_and_in_order(self):
+        for name, (shown, _) in self.read.items():
+            whole = squeezed("".join(shown))
+            at = 0
+            for program in self.built.programs:
+                for path in program.sources:
+                    with self.subTest(handout=name, source=str(path)):
+                        found = whole.find(numbered(text(ROOT / path)), at)
+                        self.assertGreaterEqual(found, 0, "not whole, or not after the one "
+                                                          "before it")
+                        at = found
+
+    def test_questions_are_in_both_and_answers_only_with_the_answers(self):
+        handout = squeezed("".join(self.read["handout"][0]))
+        answers = squeezed("".join(self.read["handout-answers"][0]))
+        checked = 0
+        for program in self.built.programs:
+            if not program.exercises:
+                continue
+            for question, answer in questions_and_answers(program.exercises):
+                with self.subTest(program=program.name, question=question[:40]):
+                    self.assertIn(question.lower(), handout.lower())
+                    self.assertIn(question.lower(), answers.lower())
+                    self.assertNotIn(answer.lower(), handout.lower())
+                    self.assertIn(answer.lower(), answers.lower())
+                    checked += 1
+        self.assertGreater(checked, 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + UNITTEST_ARGUMENTS, verbosity=2)
