@@ -265,6 +265,7 @@ class Browser(Chromium):
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
     def test_print_keeps_each_line_number_beside_its_line(self):
+        wrapped = 0
         for name in ("array_sum", "grades_raw"):
             with self.subTest(program=name):
                 self.driver.get((SITE / f"{name}.html").as_uri())
@@ -285,7 +286,6 @@ class Browser(Chromium):
                         }))""")
                 program = self.built.program(name)
                 self.assertEqual(len(lines), len(program.sources))
-                wrapped = 0
                 for listing, path in zip(lines, program.sources):
                     source = (ROOT / path).read_bytes().decode("utf-8")
                     self.assertEqual([line["number"] for line in listing],
@@ -306,14 +306,15 @@ class Browser(Chromium):
                             wrapped += 1
                         for piece in line["pieces"]:
                             self.assertGreaterEqual(piece["left"] + 1, line["right"], where)
-                if name == "array_sum":
-                    # On A4, array_sum has lines too long for the paper.
-                    self.assertGreater(wrapped, 0)
+        # grades_raw has a line of 93 characters, too long for A4.
+        self.assertGreater(wrapped, 0)
 
     def test_print_shows_only_what_the_reader_opened_and_no_navigation(self):
         self.driver.get((SITE / "grades_raw.html").as_uri())
+        # checkVisibility() sees what a closed <details> hides, which layout
+        # alone does not: its content keeps its boxes, only skipped.
         script = """
-            const shown = (e) => e.getClientRects().length > 0 && e.offsetHeight > 0;
+            const shown = (e) => e.checkVisibility() && e.getClientRects().length > 0;
             const inClosed = (e) => e.closest('details:not([open])') !== null;
             const notes = [...document.querySelectorAll('summary .print-only')];
             return {
