@@ -30,8 +30,10 @@ from dataclasses import dataclass, field
 
 import markupsafe
 from pygments import highlight
+from pygments.filter import simplefilter
 from pygments.formatters import HtmlFormatter
 from pygments.lexers import CppLexer
+from pygments.token import Text, Whitespace
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
 import exercises  # the reader of exercises.md, in lib/python/
@@ -359,9 +361,19 @@ class NumberedLines(HtmlFormatter):
                 yield is_line, html
 
 
+@simplefilter
+def plain_whitespace(_self, _lexer, stream, _options):
+    """Whitespace as plain text: it shows no colour, and a span around each
+    run of it would weigh more than the rest of the listing's markup."""
+    for token, value in stream:
+        yield (Text if token in Whitespace else token), value
+
+
 def listing(source, formatter):
     """The source, highlighted, each line beside its number."""
-    return highlight(source, CppLexer(), formatter)
+    lexer = CppLexer()
+    lexer.add_filter(plain_whitespace())
+    return highlight(source, lexer, formatter)
 
 
 def load_programs(root, build_manifest, build_folder, transcripts, glossary):

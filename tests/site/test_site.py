@@ -32,6 +32,7 @@ import catalogue  # what the catalogue and its tests share, in lib/python/
 import exercises  # the reader of exercises.md, in lib/python/
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
+import markdown_text  # the project's Markdown reader, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
 
@@ -543,9 +544,10 @@ class Downloads(unittest.TestCase):
     def test_the_readme_page_shows_the_readme_with_every_command(self):
         page = self.trees["readme.html"]
         shown = [plain(pre) for pre in page.cssselect("pre")]
-        written = re.findall(r"(?m)^(?:    .*\n|\n(?=    ))+", text(ROOT / "README.md"))
-        commands = [re.sub(r"(?m)^    ", "", block).strip("\n") + "\n" for block in written]
-        self.assertGreater(len(commands), 10)
+        commands = [token.content for token in
+                    markdown_text.document_parser().parse(text(ROOT / "README.md"))
+                    if token.type in ("code_block", "fence")]
+        self.assertIn("cmake --workflow --preset site\n", commands)
         self.assertEqual([block for block in commands if block not in shown], [])
         headings = [plain(h) for h in page.cssselect("h2")]
         self.assertEqual(headings, re.findall(r"(?m)^## (.*)$", text(ROOT / "README.md")))
