@@ -23,7 +23,7 @@
 # one sentence, in the order a learner should meet the cases, which is the
 # order of the folder's cases everywhere. README.pl.md beside it says the
 # same in Polish: a line "- `<case>`: " and one Polish sentence for exactly
-# the cases of README.md, in the same order. Any other file in a golden
+# the cases of README.md, in the same order; the manifest carries both. Any other file in a golden
 # folder, a case without its line, a line without its case and a Polish line
 # out of step with README.md stop the configure step, naming the file.
 
@@ -40,10 +40,11 @@ set(CASE_VARIANTS "libc++" wasm)
 # on a page, whether a .flush file may carry it (the end of the program's
 # flush is not marked there), whether a page shows it at the end of the line
 # whose line feed came just before it, what a screen reader calls it and the
-# sentence a page says of it. The manifest carries it to every reader.
+# sentence a page says of it, then the same label and sentence in Polish. The
+# manifest carries it to every reader.
 set(FLUSH_CAUSES_FILE "${CMAKE_CURRENT_LIST_DIR}/../tests/flush/causes.tsv")
 get_filename_component(FLUSH_CAUSES_FILE "${FLUSH_CAUSES_FILE}" ABSOLUTE)
-set(FLUSH_CAUSE_FIELDS cause letter in_files at_line_end label sentence)
+set(FLUSH_CAUSE_FIELDS cause letter in_files at_line_end label sentence label_pl sentence_pl)
 
 # Where the golden folders are.
 if(NOT GOLDEN_DIR)
@@ -111,7 +112,7 @@ endfunction()
 #
 # Checks <folder>/README.pl.md, the Polish sentences: a line
 # "- `<case>`: <sentence>" for each of the cases, in their order, and nothing
-# else.
+# else; keeps each sentence as the global property GOLDEN_WHY_PL_<folder>/<case>.
 function(check_polish_sentences folder cases)
     set(readme "${GOLDEN_DIR}/${folder}/README.pl.md")
     file(READ "${readme}" text)
@@ -128,6 +129,7 @@ function(check_polish_sentences folder cases)
                                 "${expected}: the Polish lines name the same cases in the "
                                 "same order")
         endif()
+        set_property(GLOBAL PROPERTY "GOLDEN_WHY_PL_${folder}/${case}" "${sentence}")
     endwhile()
     if(cases)
         list(JOIN cases ", " missing)
@@ -211,9 +213,11 @@ function(read_flush_causes header_variable rows_variable in_files_variable)
     while(NOT text STREQUAL "")
         take_line(text line)
         math(EXPR number "${number} + 1")
-        if(NOT line MATCHES "^([a-z]+)\t([A-Z])\t(yes|no)\t(yes|no)\t[^\t]+\t[^\t]+$")
+        if(NOT line MATCHES
+           "^([a-z]+)\t([A-Z])\t(yes|no)\t(yes|no)\t[^\t]+\t[^\t]+\t[^\t]+\t[^\t]+$")
             message(FATAL_ERROR "${FLUSH_CAUSES_FILE}:${number}: not a cause (lowercase), its "
-                                "letter (a capital), yes or no twice, a label and a sentence")
+                                "letter (a capital), yes or no twice, a label and a sentence, "
+                                "and the label and the sentence in Polish")
         endif()
         if(CMAKE_MATCH_3 STREQUAL "yes")
             list(APPEND in_files "${CMAKE_MATCH_1}")

@@ -12,12 +12,19 @@ endif()
 # and to refuse, far too little for the array they ask for.
 set(LOW_MEMORY_ADDRESS_SPACE 1073741824)
 
-# program_topic(<heading>)
+# program_topic(<heading> POLISH <Polish heading>)
 #
 # Starts a topic: the programs declared after it, up to the next topic, are
-# listed under <heading> in the catalogue's index.
+# listed under <heading> in the catalogue's index, and under <Polish heading>
+# in its Polish edition.
 function(program_topic heading)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "POLISH" "")
+    if(NOT arg_POLISH OR arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "program_topic(${heading}): give the heading in Polish, and only "
+                            "that, after POLISH")
+    endif()
     set_property(GLOBAL PROPERTY PROGRAM_TOPIC "${heading}")
+    set_property(GLOBAL PROPERTY PROGRAM_TOPIC_PL "${arg_POLISH}")
 endfunction()
 
 # add_program(<folder> OUTPUT <stream|printf|none> [FEATURES <feature>...]
@@ -74,7 +81,9 @@ function(add_program folder)
     endif()
 
     get_property(topic GLOBAL PROPERTY PROGRAM_TOPIC)
-    set_target_properties(${name} PROPERTIES
+    get_property(topic_pl GLOBAL PROPERTY PROGRAM_TOPIC_PL)
+    set_target_properties(${name} PROPERTIES PROGRAM_TOPIC_PL "${topic_pl}"
+
         PROGRAM_FOLDER "${folder}" PROGRAM_SOURCES "${sources}" PROGRAM_OUTPUT "${arg_OUTPUT}"
         PROGRAM_TOPIC "${topic}" PROGRAM_FEATURES "${arg_FEATURES}"
         PROGRAM_SAMPLE "${arg_SAMPLE}" GOLDEN_CASES "${keys}")
@@ -154,7 +163,8 @@ endfunction()
 # nothing to standard error), <prefix>_status (its exit status: the number in
 # its .code, 0 where it has none), <prefix>_anchor (the id of its block on its
 # program's page), <prefix>_address_space (empty where the case runs without
-# limit) and <prefix>_why, its sentence. Every reader of a case takes these
+# limit), <prefix>_why, its sentence, and <prefix>_why_pl, its sentence in
+# Polish (empty where the folder has no README.pl.md). Every reader of a case takes these
 # as they stand, through the manifest or from here.
 function(golden_case key prefix)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "VARIANTS")
@@ -185,6 +195,8 @@ function(golden_case key prefix)
     set(${prefix}_address_space "${space}" PARENT_SCOPE)
     get_property(why GLOBAL PROPERTY GOLDEN_WHY_${key})
     set(${prefix}_why "${why}" PARENT_SCOPE)
+    get_property(why GLOBAL PROPERTY GOLDEN_WHY_PL_${key})
+    set(${prefix}_why_pl "${why}" PARENT_SCOPE)
 endfunction()
 
 # write_manifest()
@@ -202,7 +214,9 @@ endfunction()
 #            case's id), input, screen (the sample's input and screen),
 #            topic, features, notes (what to notice in it), exercises (none
 #            where it has none), wasm (its WebAssembly build's script, none
-#            without BUILD_WASM)
+#            without BUILD_WASM), topic_pl, notes_pl and exercises_pl (the
+#            topic, README.pl.md and exercises.pl.md: the same in Polish,
+#            none where the program has no such file)
 #   build:   warnings (the options of the warnings target, which every
 #            program is built with); one record
 #   flush_cause: a cause of a flush, with the fields of tests/flush/causes.tsv
@@ -212,15 +226,16 @@ endfunction()
 #            err (an empty file where the case has no .err), code, flush,
 #            screen, status (its exit status, 0 where it has
 #            no .code), anchor (the id of its block on its program's page),
-#            address_space, why (what the case shows)
+#            address_space, why (what the case shows), why_pl (the same in Polish)
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
 # README.md.
 function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
-        notes exercises wasm)
-    set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why)
+        notes exercises wasm topic_pl notes_pl exercises_pl)
+    set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why
+        why_pl)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -234,6 +249,17 @@ function(write_manifest)
         get_target_property(keys ${program} GOLDEN_CASES)
         get_target_property(topic ${program} PROGRAM_TOPIC)
         get_target_property(features ${program} PROGRAM_FEATURES)
+        get_target_property(topic_pl ${program} PROGRAM_TOPIC_PL)
+        # The Polish versions of the texts, where they are.
+        foreach(text IN ITEMS notes exercises)
+            set(${text}_pl "")
+        endforeach()
+        if(EXISTS "${PROJECT_SOURCE_DIR}/${folder}/README.pl.md")
+            set(notes_pl "${PROJECT_SOURCE_DIR}/${folder}/README.pl.md")
+        endif()
+        if(EXISTS "${PROJECT_SOURCE_DIR}/${folder}/exercises.pl.md")
+            set(exercises_pl "${PROJECT_SOURCE_DIR}/${folder}/exercises.pl.md")
+        endif()
         set(notes "${PROJECT_SOURCE_DIR}/${folder}/README.md")
         set(exercises "${PROJECT_SOURCE_DIR}/${folder}/exercises.md")
         if(NOT EXISTS "${exercises}")
@@ -247,12 +273,12 @@ function(write_manifest)
         string(APPEND text "program\t${program}\t${folder}\t${sources}\t${output}\t"
                            "$<TARGET_FILE:${program}>\t${program}.${sample_name}\t"
                            "${sample_in}\t${sample_screen}\t${topic}\t${features}\t${notes}\t"
-                           "${exercises}\t${wasm}\n")
+                           "${exercises}\t${wasm}\t${topic_pl}\t${notes_pl}\t${exercises_pl}\n")
         foreach(key IN LISTS keys)
             golden_case(${key} case)
             get_filename_component(golden_folder "${key}" DIRECTORY)
             set(line "case\t${program}.${case_name}\t${program}\t${case_name}\t${golden_folder}\t${key}")
-            foreach(field IN LISTS CASE_KINDS ITEMS status anchor address_space why)
+            foreach(field IN LISTS CASE_KINDS ITEMS status anchor address_space why why_pl)
                 string(APPEND line "\t${case_${field}}")
             endforeach()
             string(APPEND text "${line}\n")

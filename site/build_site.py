@@ -57,6 +57,7 @@ class Case:
     stderr: str
     status: int
     why: markupsafe.Markup = markupsafe.Markup("")  # the sentence on what it shows
+    why_pl: markupsafe.Markup = markupsafe.Markup("")  # the same sentence in Polish
     has_flush_data: bool = False  # whether a .flush file gives its flush points
     lines: list = field(default_factory=list)  # stdout in lines, with its marks
     causes: list = field(default_factory=list)  # the causes of flush it shows
@@ -68,6 +69,7 @@ class Program:
     reads_input: bool
     folder: str
     topic: str
+    topic_pl: str
     features: list
     description: str
     summary: str
@@ -78,7 +80,9 @@ class Program:
     answers: int  # how many answers the tour typed
     cases: list
     notes: markupsafe.Markup
+    notes_pl: markupsafe.Markup  # the notes in Polish, README.pl.md
     exercises: list
+    exercises_pl: list  # the same exercises in Polish, exercises.pl.md
     compiler_explorer: str
     previous: "Program | None" = None
     next: "Program | None" = None
@@ -216,13 +220,16 @@ def split_lines(flat):
     return lines
 
 
-def load_exercises(path, cases, runs):
+def load_exercises(path, polish_path, cases, runs):
     """The exercises of an exercises.md, as exercises.py reads them: each its
     title, question, change, answer and the cases it changes, each of which
     its page must show, with what the changed program printed on each case
-    that changed; runs(number) is the folder of exercise <number>'s runs."""
+    that changed; runs(number) is the folder of exercise <number>'s runs.
+    Beside them, the same exercises with the title, question and answer of
+    exercises.pl.md at polish_path (none where it is None)."""
     try:
         read = exercises.read(path)
+        polish = exercises.read_polish(polish_path, read) if polish_path else []
     except exercises.Refused as refused:
         raise SystemExit(str(refused)) from None
     by_key = {case.key: case for case in cases}
@@ -242,7 +249,12 @@ def load_exercises(path, cases, runs):
             "changes": [(key, by_key[key].anchor) for key in exercise.changes],
             "outputs": changed_outputs(exercise, cases, runs(number)),
         })
-    return loaded
+    loaded_polish = [dict(original, title=exercise.title,
+                          question=texts.html(exercise.question, polish_path, cases),
+                          answer=texts.html(exercise.answer[:1].upper() + exercise.answer[1:],
+                                            polish_path, cases))
+                     for original, (_, exercise) in zip(loaded, polish)]
+    return loaded, loaded_polish
 
 
 def changed_outputs(exercise, cases, folder):
@@ -331,6 +343,7 @@ def load_cases(golden_cases, sample, causes):
             flushes.append((len(stdout), causes["exit"]))
         case.has_flush_data = golden.flush is not None
         case.why = texts.inline_html(golden.why or "", golden.out, [])
+        case.why_pl = texts.inline_html(golden.why_pl or "", golden.out, [])
         case.lines = lines_of(stdout, flushes)
         case.causes = [cause for cause in causes.values()
                        if any(shown is cause for _, shown in flushes)]
@@ -388,11 +401,18 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary):
         typed = transcripts / f"{listed.name}.typed"
         transcript_lines, own_line, answers = transcript_of(
             transcript, read_text(typed) if typed.is_file() else "")
+        if listed.notes_pl is None:
+            raise SystemExit(f"{listed.name} has no Polish text of what to notice (README.pl.md)")
+        loaded_exercises, polish_exercises = (load_exercises(
+            listed.exercises, listed.exercises_pl, golden_cases,
+            lambda number, name=listed.name: exercises.run_folder(build_folder, name, number))
+            if listed.exercises else ([], []))
         programs.append(Program(
             name=listed.name,
             reads_input=listed.input is not None,
             folder=listed.folder.as_posix(),
             topic=listed.topic,
+            topic_pl=listed.topic_pl,
             features=listed.features,
             description=description,
             summary=first_sentence(description),
@@ -404,10 +424,9 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary):
             answers=answers,
             cases=load_cases(golden_cases, listed.sample, build_manifest.flush_causes),
             notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
-            exercises=(load_exercises(
-                listed.exercises, golden_cases,
-                lambda number, name=listed.name: exercises.run_folder(build_folder, name, number))
-                if listed.exercises else []),
+            notes_pl=texts.html(read_text(listed.notes_pl), listed.notes_pl, golden_cases),
+            exercises=loaded_exercises,
+            exercises_pl=polish_exercises,
             compiler_explorer=compiler_explorer_link(
                 with_headers_inlined(root, listed.sources),
                 read_text(listed.input) if listed.input else None,
@@ -501,56 +520,79 @@ def main():
     try:
         # Checked complete against the templates and compiled into the build
         # folder, never into the source tree.
-        catalogue.translations(
+        polish = catalogue.translations(
             here / "locale" / "pl" / "LC_MESSAGES" / "messages.po",
             manifest_path.parent / "locale" / "pl" / "LC_MESSAGES" / "messages.mo",
             [*sorted((here / "templates").glob("*.j2")), pathlib.Path(__file__).resolve()])
     except catalogue.CatalogueError as error:
         raise SystemExit(str(error)) from None
-    environment = catalogue.environment(here / "templates", build_manifest.flush_causes)
-    # What every page links: the licence, and the handouts where they are made.
-    environment.globals["handouts"] = options.handouts is not None
-    groups = {}
-    for program in programs:
-        groups.setdefault(program.topic, []).append(program)
+
+    def environment(language):
+        """The templates' environment of an edition: English as the
+        templates say it, Polish through the catalogue; every page links
+        the licence, and the handouts where they are made."""
+        made = catalogue.environment(here / "templates", build_manifest.flush_causes,
+                                     polish if language == "pl" else None, language)
+        made.globals["handouts"] = options.handouts is not None
+        return made
 
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
+    # What both editions share, at the root: the stylesheet, the licence,
+    # the sources to save, and the run panels' script with each program's
+    # WebAssembly build.
     (out / "style.css").write_text(stylesheet(here, build_manifest.flush_causes),
                                    encoding="utf-8")
     shutil.copy(root / "LICENSE", out / "LICENSE.txt")
     copy_sources(root, programs, out)
-    page = environment.get_template("program.html.j2")
-    for program in programs:
-        (out / f"{program.name}.html").write_text(
-            page.render(program=program), encoding="utf-8")
-    # The run panels: their script, and each program's WebAssembly build.
     (out / "run").mkdir()
     shutil.copy(here / "run" / "panel.js", out / "run")
     for listed in build_manifest.programs:
         shutil.copy(listed.wasm, out / "run" / f"{listed.name}.js")
-    (out / "index.html").write_text(
-        environment.get_template("index.html.j2").render(groups=groups, count=len(programs)),
-        encoding="utf-8")
-    (out / "glossary.html").write_text(
-        environment.get_template("glossary.html.j2").render(entries=glossary.entries),
-        encoding="utf-8")
-    (out / "readme.html").write_text(
-        environment.get_template("readme.html.j2").render(readme=readme_page(root / "README.md")),
-        encoding="utf-8")
+    # Each edition in a folder of its language's code.
+    readme = readme_page(root / "README.md")
+    for language in catalogue.EDITIONS:
+        write_edition(out / language, environment(language), programs, glossary, readme)
+    # The site's root opens the Polish edition and links the English one.
+    (out / "index.html").write_text(environment("pl").get_template("root.html.j2").render(),
+                                    encoding="utf-8")
     if options.handouts:
         # One document of every program each, printed as it is to PDF: the
         # style sheet and the licence beside them.
         options.handouts.mkdir(parents=True, exist_ok=True)
         shutil.copy(out / "style.css", options.handouts)
         licence = read_text(root / "LICENSE")
-        handout = environment.get_template("handout.html.j2")
+        handout = environment("en").get_template("handout.html.j2")
         for name, answers in (("handout", False), ("handout-answers", True)):
             (options.handouts / f"{name}.html").write_text(
                 handout.render(programs=programs, answers=answers, licence=licence),
                 encoding="utf-8")
 
+def write_edition(folder, environment, programs, glossary, readme):
+    """The pages of one edition into folder: a page per program, the index,
+    the glossary and the README's page (readme, as readme_page makes it),
+    each rendered as page (its file name), which the
+    other edition's page of the same name mirrors."""
+    folder.mkdir()
+    groups = {}
+    for program in programs:
+        groups.setdefault(program.topic, []).append(program)
+    page = environment.get_template("program.html.j2")
+    for program in programs:
+        name = f"{program.name}.html"
+        (folder / name).write_text(page.render(program=program, page=name), encoding="utf-8")
+    (folder / "index.html").write_text(
+        environment.get_template("index.html.j2").render(
+            groups=groups, count=len(programs), page="index.html"),
+        encoding="utf-8")
+    (folder / "glossary.html").write_text(
+        environment.get_template("glossary.html.j2").render(
+            entries=glossary.entries, page="glossary.html"),
+        encoding="utf-8")
+    (folder / "readme.html").write_text(
+        environment.get_template("readme.html.j2").render(readme=readme, page="readme.html"),
+        encoding="utf-8")
 
 if __name__ == "__main__":
     main()

@@ -23,6 +23,11 @@ EXTRACTORS = {".j2": "jinja2", ".py": "python"}
 JINJA_OPTIONS = {"trim_blocks": "true", "lstrip_blocks": "true"}
 
 
+# The editions of the catalogue, each in a folder of its language's code,
+# named in its own language, the Polish first.
+EDITIONS = {"pl": "Polski", "en": "English"}
+
+
 class CatalogueError(ValueError):
     """A catalogue that is not complete; the message names the file."""
 
@@ -43,6 +48,7 @@ def environment(templates, flush_causes, translations=None, language="en"):
                                       newstyle=True)
     made.globals["flush_causes"] = flush_causes
     made.globals["language"] = language
+    made.globals["editions"] = EDITIONS
     made.filters["number"] = lambda number: babel.numbers.format_decimal(number,
                                                                          locale=language)
     return made

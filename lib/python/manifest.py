@@ -18,6 +18,7 @@ import pathlib
 from types import SimpleNamespace
 
 PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "wasm",
+         "notes_pl", "exercises_pl",
          "in", "out", "err", "code", "flush"}
 LISTS = {"sources", "features", "warnings"}
 NUMBERS = {"address_space", "status"}

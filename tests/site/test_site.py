@@ -6,10 +6,13 @@ the source that each Compiler Explorer link carries, with the build's own
 warnings. Every internal link
 resolves, nothing is loaded from another host, every page is small, and each
 program's run panel is hidden until its script shows it, with the program's
-WebAssembly build beside the page, within its size.
+WebAssembly build in the run/ folder both editions share, within its size.
+Each edition (its folder, en/ or pl/) is checked on its own, in its language:
+its pages say their language and link the same page in the other edition,
+and the site's root opens the Polish one.
 
-    test_site.py --site <site folder> --build <build folder> --root <source root>
-                 --ctest <ctest> --compiler <c++ compiler>
+    test_site.py --site <site folder> --edition <en|pl> --build <build folder>
+                 --root <source root> --ctest <ctest> --compiler <c++ compiler>
 
 The pages are read by html5lib into lxml's tree, and queried with CSS
 selectors.
@@ -40,6 +43,8 @@ import texts  # the teaching texts' reader, in lib/python/
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
+    parser.add_argument("--edition", required=True, choices=sorted(catalogue.EDITIONS),
+                        help="the edition to check, by its language: its folder in the site")
     parser.add_argument("--build", type=pathlib.Path, required=True,
                         help="the build folder, with manifest.tsv and CTest's tests")
     parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
@@ -50,6 +55,22 @@ def arguments():
 
 OPTIONS, UNITTEST_ARGUMENTS = arguments()
 SITE, BUILD, ROOT = OPTIONS.site, OPTIONS.build, OPTIONS.root
+EDITION = OPTIONS.edition
+PAGES = SITE / EDITION  # the edition's pages; the stylesheet and run/ are the site's
+POLISH = EDITION == "pl"
+# What a page says of a changed exit status, in each edition's words.
+EXIT_STATUS_CHANGED = {"en": "Exit status before: {}; now: {}.",
+                       "pl": "Kod wyjścia przed zmianą: {}; po zmianie: {}."}
+
+
+def polish_plural(count, one, few, many):
+    """The Polish word for count things: 1 przypadek, 2-4 przypadki (but
+    12-14 przypadków), 5 and more przypadków, 22 przypadki."""
+    if count == 1:
+        return one
+    if count % 10 in (2, 3, 4) and count % 100 not in (12, 13, 14):
+        return few
+    return many
 
 
 def text(path):
@@ -135,7 +156,7 @@ class Pages(unittest.TestCase):
     def setUpClass(cls):
         cls.build_manifest = manifest.load(BUILD / "manifest.tsv")
         cls.tests = golden_tests.listed(OPTIONS.ctest, BUILD, "golden")
-        cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
+        cls.trees = {page.name: parse(page) for page in PAGES.glob("*.html")}
 
     def blocks(self, page):
         """The page's case blocks, by the name of the test each shows."""
@@ -196,12 +217,14 @@ class Pages(unittest.TestCase):
                     for mark in block.cssselect("pre span.flush"):
                         name, = (name[len("flush-"):] for name in mark.get("class").split()
                                  if name.startswith("flush-") and name != "flush-line-end")
-                        self.assertEqual(mark.get("aria-label"), causes[name].label)
+                        self.assertEqual(mark.get("aria-label"), causes[name].label_pl
+                                         if POLISH else causes[name].label)
                         shown.append(name)
                     legend = [(item.cssselect("span.flush")[0].get("class"), plain(item).strip())
                               for item in block.cssselect("ul.legend li")]
-                    self.assertEqual(legend, [(f"flush flush-{name}", cause.sentence)
-                                              for name, cause in causes.items() if name in shown])
+                    self.assertEqual(legend, [
+                        (f"flush flush-{name}", cause.sentence_pl if POLISH else cause.sentence)
+                        for name, cause in causes.items() if name in shown])
 
     def test_cases_without_flush_data_say_so_and_the_others_do_not(self):
         for program in self.build_manifest.programs:
@@ -216,19 +239,21 @@ class Pages(unittest.TestCase):
         for program in self.build_manifest.programs:
             tree = self.trees[f"{program.name}.html"]
             with self.subTest(program=program.name):
-                self.assertIsNotNone(program.notes, "no text of what to notice")
+                written = program.notes_pl if POLISH else program.notes
+                self.assertIsNotNone(written, "no text of what to notice")
                 notes, = tree.cssselect("section.notes")
                 shown = "".join(plain(child) for child in notes
                                 if child.tag != "h2")
                 self.assertEqual("".join(shown.split()), "".join(
-                    texts.plain_text(text(program.notes), program.notes).split()))
+                    texts.plain_text(text(written), written).split()))
             blocks = {block.get("data-test"): block for block in tree.cssselect("div.case-block")}
             for case in self.build_manifest.cases_of(program.name):
                 with self.subTest(case=case.id):
-                    self.assertTrue(case.why, "a case without its sentence")
+                    sentence = case.why_pl if POLISH else case.why
+                    self.assertTrue(sentence, "a case without its sentence")
                     why, = blocks[f"golden.{case.id}"].cssselect("p.why")
                     self.assertEqual("".join(plain(why).split()),
-                                     "".join(texts.plain_text(case.why, case.out).split()))
+                                     "".join(texts.plain_text(sentence, case.out).split()))
 
     def test_every_link_within_the_site_reaches_an_id_on_its_page(self):
         reached = 0
@@ -248,10 +273,16 @@ class Pages(unittest.TestCase):
     def test_glossary_gives_each_term_its_polish_name_and_the_texts_link_their_first_use(self):
         glossary = self.trees["glossary.html"]
         rows = texts.read_glossary(ROOT / "site" / "glossary.tsv")
+        # Each edition defines the term by its own language's name, and
+        # gives the other language's beside it.
+        named, other, beside = ("polish", "term", "en") if POLISH else ("term", "polish", "pl")
         terms = {plain(dfn): dfn for dfn in glossary.cssselect("dfn")}
-        self.assertEqual(sorted(terms), sorted(row["term"] for row in rows))
-        polish = {plain(span) for span in glossary.cssselect('span[lang="pl"]')}
-        self.assertEqual(polish, {row["polish"] for row in rows})
+        self.assertEqual(sorted(terms), sorted(row[named] for row in rows))
+        others = {plain(span) for span in glossary.cssselect(f'dt span[lang="{beside}"]')}
+        self.assertEqual(others, {row[other] for row in rows})
+        explanations = [plain(dd) for dd in glossary.cssselect("dd")]
+        self.assertEqual(explanations, [row["polish_explanation" if POLISH else "explanation"]
+                                        for row in rows])
         self.assertIn("glossary.html",
                       {a.get("href") for a in self.trees["index.html"].cssselect("a")})
         for program in self.build_manifest.programs:
@@ -261,8 +292,9 @@ class Pages(unittest.TestCase):
                 self.assertEqual(len(linked), len(set(linked)), "a term linked twice")
                 for code in notes.cssselect("code"):
                     self.assertEqual(list(code), [], "a link inside code")
-        self.assertIn("glossary.html#term-free-store", [
-            a.get("href") for a in self.trees["grades_raw.html"].cssselect("a.term")])
+        if not POLISH:  # the Polish notes inflect their terms: none is linked
+            self.assertIn("glossary.html#term-free-store", [
+                a.get("href") for a in self.trees["grades_raw.html"].cssselect("a.term")])
 
     def test_exercises_show_their_change_and_hide_the_answer_naming_the_cases_that_change(self):
         for program in self.build_manifest.programs:
@@ -320,9 +352,9 @@ class Pages(unittest.TestCase):
                             self.assertEqual(len(outputs), 2, key)
                         status = case.status
                         said = [plain(p) for p in part.cssselect("p")
-                                if plain(p).startswith("Exit status")]
+                                if p.cssselect("strong")]
                         self.assertEqual(said, [] if run.status == status else [
-                            f"Exit status before: {status}; now: {run.status}."], key)
+                            EXIT_STATUS_CHANGED[EDITION].format(status, run.status)], key)
 
     def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
         for program in self.build_manifest.programs:
@@ -438,7 +470,7 @@ class Pages(unittest.TestCase):
                 if urllib.parse.urlparse(reference).scheme:
                     continue
                 with self.subTest(page=page, link=reference):
-                    self.assertTrue((SITE / (reference.partition("#")[0] or page)).is_file())
+                    self.assertTrue((PAGES / (reference.partition("#")[0] or page)).is_file())
 
     def test_nothing_loads_from_another_host(self):
         for page, tree in self.trees.items():
@@ -450,7 +482,7 @@ class Pages(unittest.TestCase):
             # The run panel's script is the only one, and only on a program's page.
             scripts = [script.get("src") for script in tree.cssselect("script")]
             self.assertEqual(scripts, [] if page in ("index.html", "glossary.html", "readme.html")
-                             else ["run/panel.js"], page)
+                             else ["../run/panel.js"], page)
         css = text(SITE / "style.css")
         self.assertNotRegex(css, r"url\(|@import")
 
@@ -462,7 +494,7 @@ class Pages(unittest.TestCase):
                 # Each page within 150 kB: the grade programs' pages, the
                 # largest, carry 24 cases, each with its sentence, and their
                 # exercises' answers show up to 7 changed cases before and now.
-                self.assertLessEqual((SITE / page).stat().st_size, 150_000)
+                self.assertLessEqual((PAGES / page).stat().st_size, 150_000)
                 self.assertTrue(tree.cssselect("main"))
                 self.assertTrue(tree.cssselect("nav"))
 
@@ -475,10 +507,55 @@ class Pages(unittest.TestCase):
                 # Without JavaScript the page shows what it showed before.
                 self.assertIsNotNone(panels[0].get("hidden"))
                 # The program's own script is named, not loaded, by the page.
-                self.assertEqual(panels[0].get("data-script"), f"run/{name}.js")
+                self.assertEqual(panels[0].get("data-script"), f"../run/{name}.js")
                 self.assertTrue((SITE / "run" / f"{name}.js").is_file())
-                self.assertNotIn(f"run/{name}.js", text(SITE / f"{name}.html").replace(
-                    f'data-script="run/{name}.js"', ""))
+                self.assertNotIn(f"run/{name}.js", text(PAGES / f"{name}.html").replace(
+                    f'data-script="../run/{name}.js"', ""))
+
+    def test_each_page_says_its_language_and_leads_to_the_same_page_in_the_other(self):
+        others = [language for language in catalogue.EDITIONS if language != EDITION]
+        self.assertTrue(others)
+        self.assertEqual(sorted(self.trees), sorted(page.name for page in
+                                                    (SITE / others[0]).glob("*.html")))
+        for page, tree in self.trees.items():
+            with self.subTest(page=page):
+                self.assertEqual(tree.get("lang"), EDITION)
+                alternates = {link.get("hreflang"): link.get("href")
+                              for link in tree.cssselect('link[rel="alternate"]')}
+                self.assertEqual(alternates, {language: f"../{language}/{page}"
+                                              for language in catalogue.EDITIONS})
+                switch = {a.get("hreflang"): (a.get("href"), a.get("lang"))
+                          for a in tree.cssselect("header a[hreflang]")}
+                self.assertEqual(switch, {language: (f"../{language}/{page}", language)
+                                          for language in others})
+
+    def test_the_site_root_opens_the_polish_edition_and_links_both(self):
+        root = parse(SITE / "index.html")
+        self.assertEqual(root.get("lang"), "pl")
+        refresh, = root.cssselect('meta[http-equiv="refresh"]')
+        self.assertEqual(refresh.get("content"), "0; url=pl/index.html")
+        self.assertEqual({a.get("href") for a in root.cssselect("a")},
+                         {"pl/index.html", "en/index.html"})
+
+    def test_the_count_of_unusual_cases_is_said_as_the_language_says_it(self):
+        counted = 0
+        for program in self.build_manifest.programs:
+            more = len(self.build_manifest.cases_of(program.name)) - 1
+            # The summary's own words, without what it says only when printed.
+            summaries = [summary.text for summary
+                         in self.trees[f"{program.name}.html"].cssselect("details > summary")
+                         if summary.getparent().get("class") is None]
+            with self.subTest(program=program.name):
+                if not more:
+                    self.assertEqual(summaries, [])
+                    continue
+                counted += 1
+                self.assertEqual(summaries, [
+                    f"Nietypowe dane wejściowe: jeszcze {more} "
+                    + polish_plural(more, "przypadek", "przypadki", "przypadków")
+                    if POLISH else
+                    f"Unusual input: {more} more case" + ("s" if more > 1 else "")])
+        self.assertGreater(counted, 0)
 
     def test_program_scripts_stay_small(self):
         scripts = sorted((SITE / "run").glob("*.js"))
@@ -496,19 +573,20 @@ class Downloads(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.build_manifest = manifest.load(BUILD / "manifest.tsv")
-        cls.trees = {page.name: parse(page) for page in SITE.glob("*.html")}
+        cls.trees = {page.name: parse(page) for page in PAGES.glob("*.html")}
 
     def test_each_page_links_its_sources_saved_at_their_paths_in_the_code(self):
         for program in self.build_manifest.programs:
             tree = self.trees[f"{program.name}.html"]
             with self.subTest(program=program.name):
-                linked = {a.get("href") for a in tree.cssselect('a[href^="source/"]')}
-                self.assertEqual(linked, {f"source/{path.as_posix()}" for path in program.sources})
+                linked = {a.get("href") for a in tree.cssselect('a[href^="../source/"]')}
+                self.assertEqual(linked, {f"../source/{path.as_posix()}"
+                                          for path in program.sources})
                 for path in program.sources:
                     self.assertEqual((SITE / "source" / path).read_bytes(),
                                      (ROOT / path).read_bytes())
                 self.assertTrue(tree.cssselect(
-                    f'p.folder a[href^="source/{program.folder.as_posix()}/"]'))
+                    f'p.folder a[href^="../source/{program.folder.as_posix()}/"]'))
 
     def test_a_saved_source_compiles_where_it_was_saved(self):
         # The shared header is saved beside its programs' folders, where
@@ -528,18 +606,18 @@ class Downloads(unittest.TestCase):
             with self.subTest(page=page):
                 footer, = tree.cssselect("footer")
                 linked = [a.get("href") for a in footer.cssselect("a")]
-                self.assertIn("LICENSE.txt", linked)
+                self.assertIn("../LICENSE.txt", linked)
                 self.assertIn("MIT", plain(footer))
-                self.assertEqual("handout.pdf" in linked and "handout-answers.pdf" in linked,
+                self.assertEqual("../handout.pdf" in linked and "../handout-answers.pdf" in linked,
                                  handouts)
 
     def test_the_index_links_the_zip_the_readme_and_the_handouts_in_its_text(self):
         linked = [a.get("href") for a in self.trees["index.html"].cssselect("main a")]
-        self.assertIn("polskie-programy.zip", linked)
+        self.assertIn("../polskie-programy.zip", linked)
         self.assertIn("readme.html", linked)
         if (SITE / "handout.pdf").is_file():
-            self.assertIn("handout.pdf", linked)
-            self.assertIn("handout-answers.pdf", linked)
+            self.assertIn("../handout.pdf", linked)
+            self.assertIn("../handout-answers.pdf", linked)
 
     def test_the_readme_page_shows_the_readme_with_every_command(self):
         page = self.trees["readme.html"]
