@@ -226,7 +226,10 @@ endfunction()
 #            err (an empty file where the case has no .err), code, flush,
 #            screen, status (its exit status, 0 where it has
 #            no .code), anchor (the id of its block on its program's page),
-#            address_space, why (what the case shows), why_pl (the same in Polish)
+#            address_space, why (what the case shows), why_pl (the same in Polish),
+#            wasm_out, wasm_err, wasm_code (the files its wasm test compares)
+#            and wasm_status (the exit status it expects), all none without
+#            BUILD_WASM
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
@@ -235,7 +238,7 @@ function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
         notes exercises wasm topic_pl notes_pl exercises_pl)
     set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why
-        why_pl)
+        why_pl wasm_out wasm_err wasm_code wasm_status)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -281,6 +284,14 @@ function(write_manifest)
             foreach(field IN LISTS CASE_KINDS ITEMS status anchor address_space why why_pl)
                 string(APPEND line "\t${case_${field}}")
             endforeach()
+            set(wasm_out "")
+            set(wasm_err "")
+            set(wasm_code "")
+            set(wasm_status "")
+            if(BUILD_WASM)
+                golden_case(${key} wasm VARIANTS ${WASM_VARIANTS})
+            endif()
+            string(APPEND line "\t${wasm_out}\t${wasm_err}\t${wasm_code}\t${wasm_status}")
             string(APPEND text "${line}\n")
         endforeach()
     endforeach()

@@ -42,12 +42,15 @@ set(WASM_OPTIONS
     -sSINGLE_FILE              # the module inside the script: no fetch(), which
                                # Node refuses for a path and a file:// page cannot do
     -sMODULARIZE -sEXPORT_NAME=createProgram  # a function that makes a fresh run
-    -sENVIRONMENT=web,node     # the page and the tests load the same script
+    -sENVIRONMENT=web,worker,node  # the page, its worker and the tests load the same script
     -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=callMain  # started by the runner
     -sEXIT_RUNTIME             # the C library's buffers are flushed at exit
     -sFILESYSTEM=0             # no file system: streams.js serves the three streams
     -sALLOW_MEMORY_GROWTH      # the heap grows to 2 GiB, and a larger request fails
-    --js-library ${WASM_DIR}/streams.js)
+    --js-library ${WASM_DIR}/streams.js
+    # the script inside one function whose text a page can start again in a
+    # Worker (script_begin.js says why)
+    --extern-pre-js ${WASM_DIR}/script_begin.js --extern-post-js ${WASM_DIR}/script_end.js)
 
 # add_wasm_programs(<program>...)
 #
@@ -69,6 +72,7 @@ function(add_wasm_programs)
                     ${EMXX} ${WASM_OPTIONS} ${warnings} -MD -MF ${script}.d -MT ${script}
                     ${PROJECT_SOURCE_DIR}/${folder}/main.cpp -o ${script}
             DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/main.cpp ${WASM_DIR}/streams.js
+                    ${WASM_DIR}/script_begin.js ${WASM_DIR}/script_end.js
             DEPFILE ${script}.d
             COMMENT "Compiling ${program} to WebAssembly"
             COMMAND_EXPAND_LISTS

@@ -61,6 +61,20 @@ class Case:
     has_flush_data: bool = False  # whether a .flush file gives its flush points
     lines: list = field(default_factory=list)  # stdout in lines, with its marks
     causes: list = field(default_factory=list)  # the causes of flush it shows
+    panel: "PanelBytes | None" = None  # what the run panel prints, where it differs
+
+
+@dataclass
+class PanelBytes:
+    """What the run panel (the WebAssembly build) prints in a case where its
+    bytes differ from the common ones: the files the case's wasm test
+    compares, each stream None where it is the same, and the variant whose
+    files they are (libc++ or wasm)."""
+    variant: str
+    stdout: "str | None"
+    stderr: "str | None"
+    status: "int | None"
+    lines: list = field(default_factory=list)  # stdout in lines, with its marks
 
 
 @dataclass
@@ -347,9 +361,35 @@ def load_cases(golden_cases, sample, causes):
         case.lines = lines_of(stdout, flushes)
         case.causes = [cause for cause in causes.values()
                        if any(shown is cause for _, shown in flushes)]
+        case.panel = panel_bytes(golden, case)
         cases.append(case)
     cases.sort(key=lambda case: case.test != f"golden.{sample}")
     return cases
+
+
+def panel_bytes(golden, case):
+    """What the run panel prints in the case, where its wasm test's files
+    differ from the common ones; None where they are the same (or the build
+    has no WebAssembly programs)."""
+    files = (golden.wasm_out, golden.wasm_err, golden.wasm_code)
+    if golden.wasm_status is None:
+        return None
+    stdout, stderr = (read_text(path) if path else "" for path in files[:2])
+    status = golden.wasm_status
+    if (stdout, stderr, status) == (case.stdout, case.stderr, case.status):
+        return None
+    # A variant's file is named <case>.<variant>.<kind>.
+    variants = {path.name[len(golden.name) + 1:].rsplit(".", 1)[0]
+                for path in files if path and path.name.count(".") > 1}
+    if len(variants) != 1:
+        raise SystemExit(f"the case {golden.key} differs on the WebAssembly build, but not "
+                         f"by the files of one variant: {sorted(variants)}")
+    return PanelBytes(
+        variant=variants.pop(),
+        stdout=stdout if stdout != case.stdout else None,
+        stderr=stderr if stderr != case.stderr else None,
+        status=status if status != case.status else None,
+        lines=lines_of(stdout))
 
 
 class NumberedLines(HtmlFormatter):

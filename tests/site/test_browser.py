@@ -9,11 +9,16 @@ listing keeps each line number beside its line, only what the reader opened
 of the cases and answers prints, and array_sum fits on four A4 pages.
 Screenshots of each view are saved.
 
-The run panels run each program's WebAssembly build in its page: every golden
-case typed at the prompts gives the case's expected bytes (the WebAssembly
-build's own files first, then libc++'s, the library it is built with), an
-input program's sample dialogue, driven by the keyboard alone, shows its
-sample.screen, and the screen only ever grows as answers are typed.
+The run panels run each program's WebAssembly build in a worker of its page:
+every golden case typed at the prompts gives the case's expected bytes (the
+WebAssembly build's own files first, then libc++'s, the library it is built
+with), and exactly what the page says the panel prints where those differ; an
+input program's sample dialogue, driven by the keyboard alone or typed ahead in
+one burst, shows its sample.screen, and the screen only ever grows as answers
+are typed. A long run leaves the page free and is stopped at once by Stop or
+Ctrl+C; a run that writes without end is cut at the limit; the end of the
+program is shown as a terminal shows it; the panel is reached by a skip link,
+and its controls are large enough to hit.
 
     test_browser.py --site <site folder> --chromium <chromium>
                     --chromedriver <chromedriver> --screenshots <folder>
@@ -31,6 +36,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from selenium.common.exceptions import TimeoutException
@@ -105,7 +111,7 @@ function text(kind) {
           status: Number(status.dataset.status), ms: performance.now() - started});
     return;
   }
-  if (!form.hidden && document.activeElement === field && !typing) {
+  if (panel.dataset.state === 'waiting' && document.activeElement === field && !typing) {
     typing = true;
     const line = next < lines.length ? lines[next++] : null;
     if (line !== null && line.endsWith('\n')) {
@@ -457,11 +463,12 @@ class RunPanel(Chromium):
         return self.driver.execute_script(
             "return document.querySelector('.run-screen').textContent")
 
-    def wait_for_prompt_or_end(self):
-        WebDriverWait(self.driver, 20).until(lambda driver: driver.execute_script(
-            "const p = document.querySelector('.run-panel');"
-            "return !p.querySelector('.run-answer').hidden"
-            " || p.querySelector('.run-status').dataset.status !== undefined"))
+    def wait_for_prompt_or_end(self, seconds=20):
+        """Waits until the program asks for a line or has ended; returns the
+        panel's state then."""
+        return WebDriverWait(self.driver, seconds).until(lambda driver: driver.execute_script(
+            "const state = document.querySelector('.run-panel').dataset.state;"
+            "return state !== 'running' && state"))
 
     def test_every_golden_case_typed_at_the_prompts_gives_its_bytes(self):
         for name in self.program_pages():
@@ -521,9 +528,11 @@ class RunPanel(Chromium):
                 # repeat the one before it would change what is shown.
                 for before, after in zip(screens, screens[1:]):
                     self.assertTrue(after.startswith(before) and after != before)
-                status = self.driver.switch_to.active_element
-                self.assertIn("run-status", status.get_attribute("class"))
-                self.assertEqual(status.get_attribute("data-status"), "0")
+                # The program ended: the focus is on Run again.
+                self.assertIn("run-start", self.driver.switch_to.active_element
+                              .get_attribute("class"))
+                self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, ".run-status")
+                                 .get_attribute("data-status"), "0")
                 self.assertEqual(self.driver.get_log("browser"), [])
 
     def assert_no_violation_in_any_view(self, moment):
@@ -565,6 +574,264 @@ class RunPanel(Chromium):
         self.assertRegex(run["out"], r"^Ile chcesz podać ocen: \n(Podaj ocenę numer \d )+")
         self.assertIn("=== Oceny ===\n-3 0 \n", run["out"])
         self.assertEqual(run["status"], 0)
+
+    # The run panel keeps at most this much of a run's output.
+    LIMIT = 1024 * 1024
+
+    def start_run(self, name):
+        """Opens the program's page and presses its run button: the answer
+        field has the focus at once."""
+        self.driver.get((SITE / f"{name}.html").as_uri())
+        self.driver.find_element(By.CSS_SELECTOR, ".run-start").click()
+
+    def state(self):
+        return self.driver.execute_script(
+            "return document.querySelector('.run-panel').dataset.state")
+
+    def ending(self):
+        return self.driver.execute_script(
+            "return document.querySelector('.run-ending').textContent")
+
+    # Times taken in the page, from each real click or key's own time stamp
+    # (when the browser took it in): how long it waited to be handled, and
+    # when the panel said it had stopped.
+    INPUT_TIMES = """
+        const panel = document.querySelector('.run-panel');
+        window.times = {waited: [], input: null, stopped: null};
+        for (const kind of ['click', 'keydown']) {
+            document.addEventListener(kind, (event) => {
+                times.waited.push(performance.now() - event.timeStamp);
+                times.input = event.timeStamp;
+            }, true);
+        }
+        new MutationObserver(() => {
+            if (panel.dataset.state === 'stopped' && times.stopped === null) {
+                times.stopped = performance.now();
+            }
+        }).observe(panel, {attributes: true});"""
+
+    def test_a_long_run_leaves_the_page_free_and_stop_ends_it_at_once(self):
+        # A size of 300000000 makes array_sum zero 1.2 GB before it asks for
+        # the first value: seconds of work on every run.
+        for how in ("button", "ctrl+c"):
+            with self.subTest(stopped_by=how):
+                self.start_run("array_sum")
+                self.driver.switch_to.active_element.send_keys("300000000" + Keys.ENTER)
+                WebDriverWait(self.driver, 5).until(lambda driver: driver.execute_script(
+                    "return document.querySelector('.run-status').textContent")
+                    .startswith("Running"))
+                self.driver.execute_script(self.INPUT_TIMES)
+                # Another control of the page answers a click at once.
+                summary = self.driver.find_element(By.CSS_SELECTOR, "details summary")
+                summary.click()
+                self.assertTrue(self.driver.execute_script(
+                    "return arguments[0].parentElement.open", summary))
+                self.assertEqual(self.state(), "running")
+                if how == "button":
+                    self.driver.find_element(By.CSS_SELECTOR, ".run-stop").click()
+                else:
+                    field = self.driver.find_element(By.CSS_SELECTOR, ".run-answer input")
+                    ActionChains(self.driver).key_down(Keys.CONTROL, field).send_keys("c") \
+                        .key_up(Keys.CONTROL).perform()
+                WebDriverWait(self.driver, 2).until(lambda driver: self.state() == "stopped")
+                times = self.driver.execute_script("return window.times")
+                self.assertLess(max(times["waited"]), 200, times)
+                self.assertLess(times["stopped"] - times["input"], 500, times)
+                self.assertTrue(self.ending().startswith("^C"), self.ending())
+                self.assertIn("Stopped", self.driver.find_element(
+                    By.CSS_SELECTOR, ".run-status").text)
+                self.assertIn("run-start", self.driver.switch_to.active_element
+                              .get_attribute("class"))
+        self.assertEqual(self.driver.get_log("browser"), [])
+
+    def test_each_answer_shows_at_once_after_the_first_run(self):
+        # grades_raw asked for 40 grades, each sent as soon as the program
+        # asks for it: the time from Enter to the next prompt on the screen,
+        # taken in the page. The first run loads and compiles the program;
+        # the others only instantiate it again and add to the screen.
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        self.driver.set_script_timeout(60)
+        times = self.driver.execute_async_script("""
+            const [lines, done] = arguments;
+            const panel = document.querySelector('.run-panel');
+            const form = panel.querySelector('.run-answer');
+            const times = [];
+            let next = 0, sent = null;
+            new MutationObserver((records, observer) => {
+                const state = panel.dataset.state;
+                if (state === 'running') return;
+                if (sent !== null) times.push(performance.now() - sent);
+                if (state !== 'waiting' || next === lines.length) {
+                    observer.disconnect();
+                    done({times, state, screen: panel.querySelector('.run-screen').textContent});
+                    return;
+                }
+                form.querySelector('input').value = lines[next++];
+                sent = performance.now();
+                form.requestSubmit();
+            }).observe(panel, {attributes: true, attributeFilter: ['data-state']});
+            panel.querySelector('.run-start').click();""",
+            ["40"] + [str(2 + number % 4) for number in range(40)])
+        self.assertEqual(times["state"], "exit")
+        self.assertTrue(times["screen"].endswith("Uczeń oblał D:\n"), times["screen"][-40:])
+        self.assertEqual(len(times["times"]), 41)
+        # Answer 1 (the count) may still wait for the first run's compile.
+        # On a machine whose cores are shared, an answer may wait for a core:
+        # a quarter of them within 20 ms shows what an answer costs (a run
+        # that compiled the module again took 46 ms and more, every time).
+        later = sorted(times["times"][1:])
+        self.assertLess(later[len(later) // 4], 20, times["times"])
+
+    def test_endless_output_is_cut_at_the_limit(self):
+        # A size of 1000000 and the end of input: a million prompts, 28 MB.
+        self.start_run("array_sum")
+        field = self.driver.switch_to.active_element
+        field.send_keys("1000000" + Keys.ENTER)
+        self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("d") \
+            .key_up(Keys.CONTROL).perform()
+        self.assertEqual(self.wait_for_prompt_or_end(30), "cut")
+        shown = self.driver.execute_script("""
+            const screen = document.querySelector('.run-screen');
+            const bytes = (selector) => [...screen.querySelectorAll(selector)]
+                .reduce((sum, e) => sum + new TextEncoder().encode(e.textContent).length, 0);
+            return {output: bytes('.run-out, .run-err'), page: document.body.textContent.length}""")
+        # All the limit, and no more: the prompts are far shorter than the
+        # room that one more would need.
+        self.assertLessEqual(shown["output"], self.LIMIT)
+        self.assertGreater(shown["output"], self.LIMIT - 64)
+        self.assertLess(shown["page"], 2 * self.LIMIT)
+        self.assertIn(f"cut here, at {shown['output']} bytes", self.ending())
+        self.assertIn("1 MiB", self.driver.find_element(By.CSS_SELECTOR, ".run-status").text)
+
+    def test_answers_typed_ahead_in_one_burst_give_the_sample_dialogue(self):
+        program = self.built.program("array_sum")
+        self.start_run("array_sum")
+        # Typed at once, before the program is even loaded.
+        ActionChains(self.driver).send_keys(
+            program.input.read_bytes().decode("utf-8").replace("\n", Keys.ENTER)).perform()
+        self.assertEqual(self.wait_for_prompt_or_end(), "exit")
+        self.assertEqual(self.screen(), program.screen.read_bytes().decode("utf-8"))
+
+    def test_ctrl_keys_are_known_by_their_place_on_the_keyboard(self):
+        # What a key gives as its letter depends on the layout, Shift and Caps
+        # Lock; its code does not. Each event is sent to the field while the
+        # program waits for its first line.
+        cases = [
+            ({"key": "d", "code": "KeyD", "ctrlKey": True}, "exit"),
+            ({"key": "D", "code": "KeyD", "ctrlKey": True, "shiftKey": True}, "exit"),
+            ({"key": "в", "code": "KeyD", "ctrlKey": True}, "exit"),  # Russian layout
+            ({"key": "d", "code": "KeyE", "ctrlKey": True}, "waiting"),  # d elsewhere
+            ({"key": "c", "code": "KeyC", "ctrlKey": True}, "stopped"),
+            ({"key": "C", "code": "KeyC", "ctrlKey": True, "shiftKey": True}, "stopped"),
+            ({"key": "с", "code": "KeyC", "ctrlKey": True}, "stopped"),  # Cyrillic es
+            ({"key": "c", "code": "KeyJ", "ctrlKey": True}, "waiting"),  # c elsewhere
+            ({"key": "d", "code": "KeyD"}, "waiting"),  # no Ctrl
+        ]
+        for event, state in cases:
+            with self.subTest(event=event):
+                self.start_run("grades_raw")
+                self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+                self.driver.execute_script(
+                    "document.querySelector('.run-answer input').dispatchEvent("
+                    "new KeyboardEvent('keydown', Object.assign({bubbles: true, cancelable: true},"
+                    " arguments[0])))", event)
+                self.assertEqual(self.wait_for_prompt_or_end(), state)
+
+    def test_the_status_is_announced_only_when_it_changes(self):
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        self.driver.execute_script("""
+            const status = document.querySelector('.run-status');
+            window.statusChanges = [];
+            new MutationObserver(() => window.statusChanges.push(status.textContent))
+                .observe(status, {childList: true, characterData: true, subtree: true});""")
+        self.driver.find_element(By.CSS_SELECTOR, ".run-start").click()
+        for line in ("3", "4", "5", "3.5"):
+            self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+            self.driver.switch_to.active_element.send_keys(line + Keys.ENTER)
+        self.assertEqual(self.wait_for_prompt_or_end(), "exit")
+        changes = self.driver.execute_script("return window.statusChanges")
+        self.assertEqual(changes[-1], "Exit status: 0.")
+        for before, after in zip(changes, changes[1:]):
+            self.assertNotEqual(before, after, changes)
+
+    def test_each_case_that_differs_in_the_panel_gives_what_the_page_says(self):
+        checked = 0
+        for name in self.program_pages():
+            self.driver.get((SITE / f"{name}.html").as_uri())
+            said = self.driver.execute_script("""
+                return [...document.querySelectorAll('.panel-bytes')].map((e) => {
+                    const block = (id) => e.querySelector(`pre[aria-labelledby$="-panel-${id}"]`);
+                    const code = e.querySelector('.panel-status strong');
+                    return {test: e.dataset.panelTest, why: e.querySelector('.panel-why').textContent,
+                            out: block('out') && block('out').textContent,
+                            err: block('err') && block('err').textContent,
+                            status: code && Number(code.textContent)};
+                })""")
+            for case in said:
+                with self.subTest(case=case["test"]):
+                    checked += 1
+                    files = self.wasm[case["test"]]
+                    self.assertIn("libc++", case["why"])
+                    run = self.dialogue(
+                        golden_tests.read(files, "IN").splitlines(keepends=True))
+                    # The page shows only the streams that differ.
+                    self.assertTrue(any(case[kind] is not None for kind in ("out", "err", "status")))
+                    for kind in ("out", "err", "status"):
+                        if case[kind] is not None:
+                            self.assertEqual(run[kind], case[kind])
+        # The grade programs read five inputs otherwise with libc++.
+        self.assertGreaterEqual(checked, 10)
+
+    def test_the_end_of_the_program_is_shown_as_at_a_terminal(self):
+        for name in ("print_11_101", "print_5_8", "empty_main"):
+            with self.subTest(program=name):
+                expected = golden_tests.read(
+                    self.golden[f"golden.{self.built.program(name).sample}"], "OUT")
+                self.start_run(name)
+                self.assertEqual(self.wait_for_prompt_or_end(), "exit")
+                marks = self.driver.find_elements(By.CSS_SELECTOR, ".run-ending .no-newline")
+                self.assertEqual(len(marks), 1 if expected and not expected.endswith("\n") else 0)
+                # The status on the next line, then the shell's prompt.
+                newline = expected and not expected.endswith("\n")
+                self.assertEqual(self.ending(), ("\n" if newline else "") + "exit status 0\n")
+                self.assertEqual(len(self.driver.find_elements(
+                    By.CSS_SELECTOR, ".run-ending .shell-prompt")), 1)
+                self.assertEqual(self.screen(), expected)
+
+    def test_skip_link_and_target_sizes_at_desktop_and_phone_width(self):
+        for size in (axe_check.DESKTOP, axe_check.PHONE):
+            axe_check.set_size(self.driver, size)
+            with self.subTest(size=size):
+                self.driver.get((SITE / "grades_raw.html").as_uri())
+                self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.TAB)
+                link = self.driver.switch_to.active_element
+                self.assertIn("skip-to-run", link.get_attribute("class"))
+                self.assert_target_size(link)
+                link.send_keys(Keys.ENTER)
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "run")
+                self.driver.switch_to.active_element.send_keys(Keys.TAB)
+                run = self.driver.switch_to.active_element
+                self.assertIn("run-start", run.get_attribute("class"))
+                run.send_keys(Keys.ENTER)
+                self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+                controls = self.driver.find_elements(
+                    By.CSS_SELECTOR, ".run-panel button, .run-panel input")
+                shown = [control for control in controls if control.is_displayed()]
+                # Run again, Stop, the field and End input.
+                self.assertEqual(len(shown), 4)
+                for control in shown:
+                    self.assert_target_size(control)
+        axe_check.set_size(self.driver, axe_check.DESKTOP)
+
+    def assert_target_size(self, element):
+        box = self.driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect();"
+            "return {width: r.width, height: r.height, left: r.left, right: r.right,"
+            " inside: r.left >= 0 && r.right <= innerWidth}", element)
+        self.assertGreaterEqual(box["width"], 24, element.get_attribute("outerHTML")[:60])
+        self.assertGreaterEqual(box["height"], 24, element.get_attribute("outerHTML")[:60])
+        self.assertTrue(box["inside"], box)
 
     def test_runs_load_only_local_files_and_the_sample_is_quick(self):
         self.driver.get_log("performance")
