@@ -676,11 +676,13 @@ class RunPanel(Chromium):
         self.assertTrue(times["screen"].endswith("Uczeń oblał D:\n"), times["screen"][-40:])
         self.assertEqual(len(times["times"]), 41)
         # Answer 1 (the count) may still wait for the first run's compile.
-        # On a machine whose cores are shared, an answer may wait for a core:
-        # a quarter of them within 20 ms shows what an answer costs (a run
-        # that compiled the module again took 46 ms and more, every time).
+        # On a machine whose cores are shared (CI runs both editions' browser
+        # tests at once), most answers may wait for a core, so the median
+        # says more of the machine than of the panel. The fastest answer says
+        # what an answer itself costs: a run that compiled the module again
+        # took 46 ms and more, every time, so no answer came within 20 ms.
         later = sorted(times["times"][1:])
-        self.assertLess(later[len(later) // 4], 20, times["times"])
+        self.assertLess(later[0], 20, times["times"])
 
     def test_endless_output_is_cut_at_the_limit(self):
         # A size of 1000000 and the end of input: a million prompts, 28 MB.
