@@ -199,6 +199,29 @@ function(golden_case key prefix)
     set(${prefix}_why_pl "${why}" PARENT_SCOPE)
 endfunction()
 
+# golden_cases_with(<program> <kind> <variable> [FILES <variable>])
+#
+# Sets <variable> to the keys of the program's golden cases that have a file
+# of that kind on this build (in, flush, screen ...), in the program's order,
+# and the FILES variable to those files, in the same order.
+function(golden_cases_with program kind variable)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "FILES" "")
+    get_target_property(keys ${program} GOLDEN_CASES)
+    set(found "")
+    set(files "")
+    foreach(key IN LISTS keys)
+        golden_case(${key} case)
+        if(case_${kind})
+            list(APPEND found ${key})
+            list(APPEND files ${case_${kind}})
+        endif()
+    endforeach()
+    set(${variable} "${found}" PARENT_SCOPE)
+    if(arg_FILES)
+        set(${arg_FILES} "${files}" PARENT_SCOPE)
+    endif()
+endfunction()
+
 # write_manifest()
 #
 # Writes manifest.tsv into the build folder: what the build knows of its
