@@ -204,29 +204,22 @@ function(add_flush_tests program)
     target_compile_definitions(flush_${program} PRIVATE PROGRAM="${program}")
 endfunction()
 
-# add_pipe_tests(<program>)
+# add_pipe_test()
 #
-# Adds pipe.<program>.<case> for each golden case of the program with a .flush
-# file: pipe/check_pipe.py runs the program under strace (STRACE) with its
-# standard output on a pipe and the case's input, and the program's writes to
-# standard output must leave it in exactly the pieces the .flush file marks,
-# the last one at exit, and make its .out. Each test reads its case's files
-# from the build's manifest. A program's main run in-process (the flush
-# tests) cannot show how the C library buffers the real standard output;
-# this can.
-function(add_pipe_tests program)
-    get_target_property(keys ${program} GOLDEN_CASES)
-    foreach(key IN LISTS keys)
-        golden_case(${key} case)
-        if(case_flush)
-            set(test pipe.${program}.${case_name})
-            add_test(NAME ${test}
-                     COMMAND ${PIPE_PYTHON} ${TESTS_DIR}/pipe/check_pipe.py
-                             --manifest ${PROJECT_BINARY_DIR}/manifest.tsv
-                             --case ${program}.${case_name} --strace ${STRACE})
-            set_tests_properties(${test} PROPERTIES LABELS pipe TIMEOUT 60)
-        endif()
-    endforeach()
+# Adds pipe.cases: pipe/check_pipe.py runs each program on each of its golden
+# cases with a .flush file under strace (STRACE), with its standard output on
+# a pipe and the case's input, and the program's writes to standard output
+# must leave it in exactly the pieces the .flush file marks, the last one at
+# exit, and make its .out. The check reads the cases' files from the build's
+# manifest and runs them all in one process, printing a line for each case: a
+# Python started for each case would cost far more than the case itself. A
+# program's main run in-process (the flush tests) cannot show how the C
+# library buffers the real standard output; this can.
+function(add_pipe_test)
+    add_test(NAME pipe.cases
+             COMMAND ${PIPE_PYTHON} ${TESTS_DIR}/pipe/check_pipe.py
+                     --manifest ${PROJECT_BINARY_DIR}/manifest.tsv --strace ${STRACE})
+    set_tests_properties(pipe.cases PROPERTIES LABELS pipe TIMEOUT 120)
 endfunction()
 
 # add_unbuffered_copy(<program> <target>)

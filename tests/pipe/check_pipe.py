@@ -1,23 +1,24 @@
-"""Proves one golden case's flush points over a real pipe.
+"""Proves the flush points of the golden cases over a real pipe.
 
-    check_pipe.py --manifest <manifest.tsv> --case <case id> --strace <strace>
-                  [--executable <executable>]
+    check_pipe.py --manifest <manifest.tsv> --strace <strace> [--program <program>]
 
-Runs the case's program (or <executable>, built from it) with its standard
-output on a pipe and the case's .in, if any, on its standard input, under
-strace, which records every write(2) and writev(2). The case's .flush file
-says where the output must leave the program: each mark ends a piece, and what
-follows the last mark leaves at exit, so the last piece ends at the end of the
-output; a mark with nothing written since the one before it sends nothing.
-The bytes written to fd 1 must come in exactly those pieces, and together
-they, and what the pipe carried, must equal the case's .out.
+Runs each program on each of its cases that has a .flush file (or only the
+program named), one case after the other in this one process, with its
+standard output on a pipe and the case's .in, if any, on its standard input,
+under strace, which records every write(2) and writev(2). The case's .flush
+file says where the output must leave the program: each mark ends a piece,
+and what follows the last mark leaves at exit, so the last piece ends at the
+end of the output; a mark with nothing written since the one before it sends
+nothing. The bytes written to fd 1 must come in exactly those pieces, and
+together they, and what the pipe carried, must equal the case's .out.
+
+Prints one line for each case, "ok" or "FAIL" and the case, and under a
+failed case what is wrong: the pieces written and the pieces expected, when
+they differ. Exits with status 1 when any case fails.
 
 On a build with AddressSanitizer the traced program runs without its leak
 check: LeakSanitizer stops the program's threads with ptrace, which fails
 where strace already traces the program. The golden cases keep the check.
-
-Exits with status 1, showing the pieces written and the pieces expected, when
-they differ.
 """
 import argparse
 import os
@@ -110,19 +111,26 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--manifest", type=pathlib.Path, required=True,
                         help="the build's manifest.tsv")
-    parser.add_argument("--case", required=True, help="the case's id, <program>.<case>")
     parser.add_argument("--strace", required=True, help="the strace command")
-    parser.add_argument("--executable", type=pathlib.Path,
-                        help="a build of the case's program; the manifest's when not given")
+    parser.add_argument("--program", help="run only this program's cases")
     args = parser.parse_args()
     built = manifest.load(args.manifest)
-    case = next((case for case in built.cases if case.id == args.case), None)
-    if case is None or case.flush is None:
-        sys.exit(f"{args.manifest} has no case {args.case} with a .flush file")
-    executable = args.executable or built.program(case.program).executable
-    problems = Run(case, executable, args.strace, built.flush_causes).problems()
-    if problems:
-        sys.exit("\n".join(problems))
+    cases = [case for case in built.cases if case.flush is not None
+             and args.program in (None, case.program)]
+    if not cases:
+        sys.exit(f"{args.manifest} has no case with a .flush file"
+                 + (f" of {args.program}" if args.program else ""))
+    failed = 0
+    for case in cases:
+        executable = built.program(case.program).executable
+        problems = Run(case, executable, args.strace, built.flush_causes).problems()
+        print(f"{'FAIL' if problems else 'ok'}  {case.id}", flush=True)
+        for problem in problems:
+            print("  " + problem.replace("\n", "\n  "), flush=True)
+        failed += bool(problems)
+    if failed:
+        sys.exit(f"{failed} of the {len(cases)} cases failed")
+    print(f"all {len(cases)} cases hold")
 
 
 if __name__ == "__main__":
