@@ -231,13 +231,15 @@ def check_words(build_manifest, root):
     return problems
 
 
-def main():
+def main(arguments=None):
+    """The command: its arguments from the command line unless given; returns
+    its exit status."""
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--manifest", type=pathlib.Path, help="the build's manifest.tsv")
     parser.add_argument("--root", type=pathlib.Path, help="the source root")
     parser.add_argument("--words", type=pathlib.Path, nargs="+", metavar="FILE",
                         help="check only Markdown texts for the test suite's words")
-    options = parser.parse_args()
+    options = parser.parse_args(arguments)
     if options.words:
         problems = []
         for path in options.words:

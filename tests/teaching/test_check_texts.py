@@ -4,17 +4,27 @@ that it refuses a text without its Polish version.
 
     test_check_texts.py <fixture folder>
 """
+import contextlib
+import io
 import pathlib
-import subprocess
 import sys
-import unittest
-
 import tempfile
+import unittest
 
 import check_texts
 import texts  # the teaching texts' reader, in lib/python/
 
 FIXTURES = None
+
+
+def command(*arguments):
+    """(exit status, standard error) of check_texts.py with these arguments,
+    run in this process: a Python started for each run would cost more than
+    the check."""
+    errors = io.StringIO()
+    with contextlib.redirect_stderr(errors):
+        status = check_texts.main([str(argument) for argument in arguments])
+    return status, errors.getvalue()
 
 
 def found(markdown):
@@ -58,12 +68,10 @@ class SuiteWords(unittest.TestCase):
                          ["run.out"])
 
     def test_the_command_fails_on_a_fixture_naming_a_flush_file(self):
-        fixture = FIXTURES / "suite_words.md"
-        run = subprocess.run([sys.executable, check_texts.__file__, "--words", str(fixture)],
-                             capture_output=True, text=True)
-        self.assertEqual(run.returncode, 1)
-        self.assertIn('shows ".flush"', run.stderr)
-        self.assertNotIn("sample.out", run.stderr)
+        status, errors = command("--words", FIXTURES / "suite_words.md")
+        self.assertEqual(status, 1)
+        self.assertIn('shows ".flush"', errors)
+        self.assertNotIn("sample.out", errors)
 
 
 class PolishWords(unittest.TestCase):
@@ -88,13 +96,11 @@ class PolishWords(unittest.TestCase):
                 self.assertEqual(check_texts.POLISH_SUITE_WORDS.findall(text), [])
 
     def test_the_command_fails_on_a_polish_fixture_in_both_languages(self):
-        fixture = FIXTURES / "suite_words.pl.md"
-        run = subprocess.run([sys.executable, check_texts.__file__, "--words", str(fixture)],
-                             capture_output=True, text=True)
-        self.assertEqual(run.returncode, 1)
+        status, errors = command("--words", FIXTURES / "suite_words.pl.md")
+        self.assertEqual(status, 1)
         for word in ('"pliku wzorcowym"', '"testy"', '"CTest"'):
-            self.assertIn(f"shows {word}", run.stderr)
-        self.assertNotIn("sample.out", run.stderr)
+            self.assertIn(f"shows {word}", errors)
+        self.assertNotIn("sample.out", errors)
 
 
 class PolishVersions(unittest.TestCase):
@@ -116,46 +122,30 @@ class PolishVersions(unittest.TestCase):
                     lines.append(f"case\t{program}\t{folder}/{case}\t{case}\t"
                                  f"{root}/tests/golden/{folder}/{case}.out\tIt runs.\t{case}")
             manifest.write_text("\n".join(lines) + "\n", encoding="utf-8")
-            run = subprocess.run([sys.executable, check_texts.__file__, "--manifest",
-                                  str(manifest), "--root", str(root)],
-                                 capture_output=True, text=True)
-        return run.returncode, run.stderr.splitlines()
+            status, errors = command("--manifest", manifest, "--root", root)
+        return status, errors.splitlines()
 
     def test_keeps_a_polish_text_that_links_as_its_original(self):
         status, problems = self.check(["good"])
         self.assertFalse([problem for problem in problems if "programs/good" in problem])
 
-    def test_refuses_a_program_text_without_its_polish_version(self):
-        status, problems = self.check(["alone"])
-        self.assertEqual(status, 1)
-        alone = FIXTURES / "polish" / "programs" / "alone"
-        self.assertIn(f"{alone / 'README.pl.md'} is missing", "\n".join(problems))
-
-    def test_refuses_a_polish_text_linking_in_another_order(self):
-        status, problems = self.check(["swapped"])
-        self.assertEqual(status, 1)
-        swapped = FIXTURES / "polish" / "programs" / "swapped" / "README.pl.md"
-        self.assertIn(f"{swapped}: links to ../../tests/golden/told/second.out, "
-                      "../../tests/golden/told/first.out, and", "\n".join(problems))
-
-    def test_refuses_a_test_in_a_polish_program_text(self):
-        status, problems = self.check(["worded"])
-        self.assertEqual(status, 1)
-        worded = FIXTURES / "polish" / "programs" / "worded" / "README.pl.md"
-        self.assertIn(f"{worded}: shows \"test\"", "\n".join(problems))
-
-    def test_refuses_exercises_without_their_polish_version(self):
-        status, problems = self.check(["unexercised"])
-        self.assertEqual(status, 1)
-        folder = FIXTURES / "polish" / "programs" / "unexercised"
-        self.assertIn(f"{folder / 'exercises.pl.md'} is missing", "\n".join(problems))
-
-    def test_refuses_a_polish_exercise_linking_to_another_case(self):
-        status, problems = self.check(["exercised"])
-        self.assertEqual(status, 1)
-        polish = FIXTURES / "polish" / "programs" / "exercised" / "exercises.pl.md"
-        self.assertIn(f"{polish}:1: exercise 'Dwójka': links to "
-                      "../../tests/golden/told/second.out, and", "\n".join(problems))
+    def test_refuses_each_program_whose_polish_text_is_missing_or_wrong(self):
+        # (the program, its file at fault, what the refusal says after its path)
+        cases = [
+            ("alone", "README.pl.md", " is missing"),
+            ("swapped", "README.pl.md", ": links to ../../tests/golden/told/second.out, "
+                                        "../../tests/golden/told/first.out, and"),
+            ("worded", "README.pl.md", ': shows "test"'),
+            ("unexercised", "exercises.pl.md", " is missing"),
+            ("exercised", "exercises.pl.md", ":1: exercise 'Dwójka': links to "
+                                             "../../tests/golden/told/second.out, and"),
+        ]
+        for program, name, says in cases:
+            with self.subTest(program=program):
+                status, problems = self.check([program])
+                self.assertEqual(status, 1)
+                path = FIXTURES / "polish" / "programs" / program / name
+                self.assertIn(f"{path}{says}", "\n".join(problems))
 
     def test_refuses_a_golden_folder_without_its_polish_sentences(self):
         status, problems = self.check(["good"])
