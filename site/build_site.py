@@ -19,6 +19,7 @@ when a page is read.
 """
 import argparse
 import base64
+import csv
 import json
 import os
 import pathlib
@@ -84,9 +85,12 @@ class Program:
     folder: str
     topic: str
     topic_pl: str
-    features: list
+    features: list  # each feature as HTML: its code in <code>, its words in English
+    features_pl: list  # the same in Polish: site/features.tsv's words, the same code
     description: str
     summary: str
+    description_pl: markupsafe.Markup  # the description in Polish, from README.pl.md
+    summary_pl: markupsafe.Markup
     sources: list  # (path from the source root, highlighted HTML)
     transcript: str
     transcript_lines: list  # the terminal's screen in lines, typed answers set apart
@@ -114,6 +118,46 @@ def opening_comment(source):
             break
         lines.append(line[2:].strip())
     return " ".join(lines)
+
+
+# A feature's code: what stays as it is in every language.
+CODE_SPAN = re.compile(r"`[^`]*`")
+
+
+def read_features(path, features):
+    """The Polish form of each of the features (Markdown: `code` and
+    English words), from the table at path ("feature<TAB>polish"): a
+    feature that is code alone stays as it is; one with words needs its row,
+    whose Polish keeps the same code in the same order. A feature without
+    its row, a row no program's feature needs, or a row that changes the
+    code stops the build, naming the table."""
+    problems, table = [], {}
+    with open(path, encoding="utf-8", newline="") as file:
+        rows = csv.reader(file, delimiter="\t", quoting=csv.QUOTE_NONE)
+        if next(rows, None) != ["feature", "polish"]:
+            raise SystemExit(f"{path}:1: the header must be feature<TAB>polish")
+        for number, row in enumerate(rows, start=2):
+            if len(row) != 2 or not all(field.strip() for field in row):
+                problems.append(f"{path}:{number}: needs two non-empty fields")
+            elif row[0] in table:
+                problems.append(f"{path}:{number}: {row[0]} is there already")
+            elif CODE_SPAN.findall(row[0]) != CODE_SPAN.findall(row[1]):
+                problems.append(f"{path}:{number}: {row[1]} keeps other code than {row[0]}")
+            else:
+                table[row[0]] = row[1]
+    polish = {}
+    for feature in dict.fromkeys(features):
+        if not CODE_SPAN.sub("", feature).strip():
+            polish[feature] = feature
+        elif feature in table:
+            polish[feature] = table[feature]
+        else:
+            problems.append(f"{path}: has no Polish form of the feature {feature!r}")
+    problems += [f"{path}: {feature!r} is no program's feature" for feature in table
+                 if feature not in polish]
+    if problems:
+        raise SystemExit("\n".join(problems))
+    return polish
 
 
 def first_sentence(text):
@@ -429,9 +473,11 @@ def listing(source, formatter):
     return highlight(source, lexer, formatter)
 
 
-def load_programs(root, build_manifest, build_folder, transcripts, glossary):
+def load_programs(root, build_manifest, build_folder, transcripts, glossary, features_table):
     formatter = NumberedLines()
     programs = []
+    polish_features = read_features(features_table, [
+        feature for listed in build_manifest.programs for feature in listed.features])
     for listed in build_manifest.programs:
         description = opening_comment(read_text(root / listed.sources[0]))
         golden_cases = build_manifest.cases_of(listed.name)
@@ -443,6 +489,8 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary):
             transcript, read_text(typed) if typed.is_file() else "")
         if listed.notes_pl is None:
             raise SystemExit(f"{listed.name} has no Polish text of what to notice (README.pl.md)")
+        description_pl, notes_pl = texts.polish_description(read_text(listed.notes_pl),
+                                                            listed.notes_pl)
         loaded_exercises, polish_exercises = (load_exercises(
             listed.exercises, listed.exercises_pl, golden_cases,
             lambda number, name=listed.name: exercises.run_folder(build_folder, name, number))
@@ -453,9 +501,14 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary):
             folder=listed.folder.as_posix(),
             topic=listed.topic,
             topic_pl=listed.topic_pl,
-            features=listed.features,
+            features=[texts.inline_html(feature, features_table, [])
+                      for feature in listed.features],
+            features_pl=[texts.inline_html(polish_features[feature], features_table, [])
+                         for feature in listed.features],
             description=description,
             summary=first_sentence(description),
+            description_pl=texts.inline_html(description_pl, listed.notes_pl, []),
+            summary_pl=texts.inline_html(first_sentence(description_pl), listed.notes_pl, []),
             sources=[(path.as_posix(), listing(read_text(root / path), formatter))
                      for path in listed.sources],
             transcript=transcript,
@@ -464,7 +517,7 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary):
             answers=answers,
             cases=load_cases(golden_cases, listed.sample, build_manifest.flush_causes),
             notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
-            notes_pl=texts.html(read_text(listed.notes_pl), listed.notes_pl, golden_cases),
+            notes_pl=texts.html(notes_pl, listed.notes_pl, golden_cases),
             exercises=loaded_exercises,
             exercises_pl=polish_exercises,
             compiler_explorer=compiler_explorer_link(
@@ -554,7 +607,8 @@ def main():
                 raise SystemExit("the tour failed, so the catalogue has no runs to show:\n"
                                  + tour.stderr)
             programs = load_programs(root, build_manifest, manifest_path.parent,
-                                     pathlib.Path(transcripts), glossary)
+                                     pathlib.Path(transcripts), glossary,
+                                     here / "features.tsv")
     except texts.TextError as error:
         raise SystemExit(str(error)) from None
     try:

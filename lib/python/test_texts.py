@@ -156,5 +156,36 @@ class Glossary(Fixture):
                          'a stream, free-store.</p>')
 
 
+class PolishDescription(Fixture):
+    """README.pl.md's first paragraph, after "Opis: ", is the program's
+    description; the rest is what to notice."""
+
+    def test_splits_the_description_from_what_to_notice(self):
+        for text, description, notes in [
+            ("Opis: Wypisuje `5`\ni `8`.\n\nDwie liczby.\n", "Wypisuje `5` i `8`.",
+             "Dwie liczby.\n"),
+            ("\nOpis:   Nic nie wypisuje.\n\n\n- Pusty program.\n", "Nic nie wypisuje.",
+             "- Pusty program.\n"),
+            ("Opis: Tylko opis.\n", "Tylko opis.", ""),
+        ]:
+            with self.subTest(text=text):
+                self.assertEqual(texts.polish_description(text, self.readme),
+                                 (description, notes))
+
+    def test_refuses_a_text_whose_first_paragraph_is_no_description(self):
+        for text, said in [
+            ("Dwie liczby.\n\nOpis: Wypisuje 5.\n", "has no description of the program"),
+            ("opis: Wypisuje 5.\n", "has no description of the program"),
+            ("Opis Wypisuje 5.\n", "has no description of the program"),
+            ("Opis: \n\nDwie liczby.\n", "is empty"),
+            ("Opis:\n\nDwie liczby.\n", "has no description of the program"),
+        ]:
+            with self.subTest(text=text):
+                with self.assertRaises(texts.TextError) as refusal:
+                    texts.polish_description(text, self.readme)
+                self.assertIn(f"{self.readme}: ", str(refusal.exception))
+                self.assertIn(said, str(refusal.exception))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -78,6 +78,29 @@ def plain_text(text, source):
         for token in _blocks(text, source) if token.type == "inline")
 
 
+# The mark that starts the first paragraph of a program's README.pl.md: the
+# paragraph is the program's description in Polish, which the Polish pages
+# show where the English ones show the opening comment of its source.
+DESCRIPTION_MARK = "Opis: "
+
+
+def polish_description(text, source):
+    """A README.pl.md split into the program's description (its first
+    paragraph, after DESCRIPTION_MARK: `code` and words on one line, which
+    inline_html shows) and what to notice (the rest); TextError, naming the
+    file, when the first paragraph is not a description."""
+    first, _, rest = text.lstrip("\n").partition("\n\n")
+    if not first.startswith(DESCRIPTION_MARK):
+        raise TextError(f"{source}: has no description of the program; its first paragraph "
+                        f"begins \"{DESCRIPTION_MARK.strip()}\" and says in Polish what the "
+                        "source's opening comment says")
+    description = _words(first[len(DESCRIPTION_MARK):]).strip()
+    if not description:
+        raise TextError(f"{source}: its description, after \"{DESCRIPTION_MARK.strip()}\", "
+                        "is empty")
+    return description, rest.lstrip("\n")
+
+
 def read_glossary(path):
     """The glossary's rows, each a dict of term, polish (its Polish name),
     explanation and polish_explanation (the same definition in Polish): a

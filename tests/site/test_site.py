@@ -244,8 +244,17 @@ class Pages(unittest.TestCase):
                 notes, = tree.cssselect("section.notes")
                 shown = "".join(plain(child) for child in notes
                                 if child.tag != "h2")
+                # README.pl.md opens with the program's description, which
+                # the page shows above the notes.
+                description, said = (texts.polish_description(text(written), written) if POLISH
+                                     else (None, text(written)))
                 self.assertEqual("".join(shown.split()), "".join(
-                    texts.plain_text(text(written), written).split()))
+                    texts.plain_text(said, written).split()))
+                shown_description, = tree.cssselect("p.description")
+                if POLISH:
+                    self.assertEqual(plain(shown_description).split(),
+                                     texts.plain_text(description, written).split())
+                    self.assertIsNone(shown_description.get("lang"))
             blocks = {block.get("data-test"): block for block in tree.cssselect("div.case-block")}
             for case in self.build_manifest.cases_of(program.name):
                 with self.subTest(case=case.id):
@@ -601,23 +610,24 @@ class Downloads(unittest.TestCase):
 
     def test_every_page_names_the_licence_in_its_footer_and_links_the_handouts(self):
         self.assertEqual((SITE / "LICENSE.txt").read_bytes(), (ROOT / "LICENSE").read_bytes())
-        handouts = (SITE / "handout.pdf").is_file()
+        # Each edition links its own handouts, beside its pages.
+        handouts = (PAGES / "handout.pdf").is_file()
         for page, tree in self.trees.items():
             with self.subTest(page=page):
                 footer, = tree.cssselect("footer")
                 linked = [a.get("href") for a in footer.cssselect("a")]
                 self.assertIn("../LICENSE.txt", linked)
                 self.assertIn("MIT", plain(footer))
-                self.assertEqual("../handout.pdf" in linked and "../handout-answers.pdf" in linked,
+                self.assertEqual("handout.pdf" in linked and "handout-answers.pdf" in linked,
                                  handouts)
 
     def test_the_index_links_the_zip_the_readme_and_the_handouts_in_its_text(self):
         linked = [a.get("href") for a in self.trees["index.html"].cssselect("main a")]
         self.assertIn("../polskie-programy.zip", linked)
         self.assertIn("readme.html", linked)
-        if (SITE / "handout.pdf").is_file():
-            self.assertIn("../handout.pdf", linked)
-            self.assertIn("../handout-answers.pdf", linked)
+        if (PAGES / "handout.pdf").is_file():
+            self.assertIn("handout.pdf", linked)
+            self.assertIn("handout-answers.pdf", linked)
 
     def test_the_readme_page_shows_the_readme_with_every_command(self):
         page = self.trees["readme.html"]

@@ -19,7 +19,9 @@ leave nothing out.
   valgrind.<program>.<case>, the flush, prompt or unit tests, CTest. A
   link's address names a case's .out file; its label may not.
 - Every such text has its Polish version beside it, which a Polish edition
-  of the pages reads: README.pl.md beside each program's README.md and
+  of the pages reads: README.pl.md beside each program's README.md, whose
+  first paragraph, after "Opis: ", is the program's description in Polish
+  (what the source's opening comment says in English), and
   beside each golden folder's README.md, exercises.pl.md beside each
   exercises.md (read by lib/python/exercises.py, which holds it to the
   English exercises and their changes), and the glossary's
@@ -132,7 +134,8 @@ def same_links(original, original_text, polish, polish_text):
 
 
 def check_polish_notes(program):
-    """The program's README.pl.md: there, linking as README.md does, and
+    """The program's README.pl.md: there, opening with the program's
+    description (texts.polish_description), linking as README.md does, and
     speaking of no test."""
     original = program.notes
     polish = polish_version(original)
@@ -140,6 +143,7 @@ def check_polish_notes(program):
         return [f"{polish} is missing: {original} in Polish, linking to the same cases"]
     try:
         text = polish.read_text(encoding="utf-8")
+        texts.polish_description(text, polish)
         return (same_links(original, original.read_text(encoding="utf-8"), polish, text)
                 + polish_words(polish, texts.plain_text(text, polish)))
     except texts.TextError as error:

@@ -133,6 +133,7 @@ class PolishVersions(unittest.TestCase):
         # (the program, its file at fault, what the refusal says after its path)
         cases = [
             ("alone", "README.pl.md", " is missing"),
+            ("undescribed", "README.pl.md", ": has no description of the program"),
             ("swapped", "README.pl.md", ": links to ../../tests/golden/told/second.out, "
                                         "../../tests/golden/told/first.out, and"),
             ("worded", "README.pl.md", ': shows "test"'),
