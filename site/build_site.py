@@ -5,11 +5,13 @@ points where its output is flushed.
     build_site.py --root <source root> --manifest <manifest.tsv>
                   --tour-driver <tour_driver> --out <out folder> [--handouts <folder>]
 
-With --handouts, it also writes handout.html (every program in the
-catalogue's order, with the exercises but not their answers) and
-handout-answers.html (the same with the answers) into that folder, for
-print_handouts.py to print as the site's handout.pdf and
-handout-answers.pdf, and every page links those two PDFs.
+With --handouts, it also writes for each edition handout.html (every
+program in the catalogue's order, with the exercises but not their answers)
+and handout-answers.html (the same with the answers), in the edition's
+language and from its texts, into that folder's folder of the language's
+code (pl/, en/), for print_handouts.py to print as handout.pdf and
+handout-answers.pdf in the edition's folder of the site; every page links
+its own edition's two PDFs.
 
 Everything comes from what the build and the tests use: the build's
 manifest (the programs, in order, with their sources and golden cases, whose
@@ -45,6 +47,8 @@ import texts  # the teaching texts' reader, in lib/python/
 
 COMPILER_EXPLORER = "https://godbolt.org/clientstate/"
 COMPILER = "g122"  # GCC 12.2, the g++ of Debian 12
+# The handouts of each edition, by file name: whether each has the answers.
+HANDOUTS = {"handout": False, "handout-answers": True}
 
 
 @dataclass
@@ -652,16 +656,20 @@ def main():
     (out / "index.html").write_text(environment("pl").get_template("root.html.j2").render(),
                                     encoding="utf-8")
     if options.handouts:
-        # One document of every program each, printed as it is to PDF: the
-        # style sheet and the licence beside them.
+        # One document of every program each, in each edition's language, in
+        # a folder of its language's code beside the style sheet, printed as
+        # it is to PDF into its edition's folder.
         options.handouts.mkdir(parents=True, exist_ok=True)
         shutil.copy(out / "style.css", options.handouts)
         licence = read_text(root / "LICENSE")
-        handout = environment("en").get_template("handout.html.j2")
-        for name, answers in (("handout", False), ("handout-answers", True)):
-            (options.handouts / f"{name}.html").write_text(
-                handout.render(programs=programs, answers=answers, licence=licence),
-                encoding="utf-8")
+        for language in catalogue.EDITIONS:
+            handout = environment(language).get_template("handout.html.j2")
+            (options.handouts / language).mkdir(exist_ok=True)
+            for name, answers in HANDOUTS.items():
+                (options.handouts / language / f"{name}.html").write_text(
+                    handout.render(programs=programs, answers=answers, licence=licence),
+                    encoding="utf-8")
+
 
 def write_edition(folder, environment, programs, glossary, readme):
     """The pages of one edition into folder: a page per program, the index,

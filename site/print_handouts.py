@@ -1,9 +1,12 @@
-"""Prints the handouts that build_site.py wrote, handout.html and
-handout-answers.html, to handout.pdf and handout-answers.pdf in the site:
-A4, each page numbered, printed by headless Chromium with the pages' own
-print style sheet.
+"""Prints the handouts that build_site.py wrote, each edition's handout.html
+and handout-answers.html in the handouts folder's folder of its language's
+code, to handout.pdf and handout-answers.pdf in that edition's folder of the
+site: A4, each page numbered, printed by headless Chromium with the pages'
+own print style sheet.
 
-    print_handouts.py <chromium> <chromedriver> <handouts folder> <site folder>
+    print_handouts.py --chromium <chromium> --chromedriver <chromedriver>
+                      --handouts <handouts folder> --site <site folder>
+                      --editions pl en
 """
 import argparse
 import pathlib
@@ -14,19 +17,30 @@ import headless_chromium  # in lib/python/
 HANDOUTS = ("handout", "handout-answers")
 
 
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.partition("\n\n")[0])
+    parser.add_argument("--chromium", type=pathlib.Path, required=True, help="Chromium itself")
+    parser.add_argument("--chromedriver", type=pathlib.Path, required=True,
+                        help="Chromium's WebDriver")
+    parser.add_argument("--handouts", type=pathlib.Path, required=True,
+                        help="where build_site.py wrote them, a folder per edition")
+    parser.add_argument("--site", type=pathlib.Path, required=True,
+                        help="the folder of the site, a folder per edition")
+    parser.add_argument("--editions", nargs="+", required=True, metavar="LANGUAGE",
+                        help="the editions' language codes, each the name of its folders")
+    return parser.parse_args()
+
+
 def main():
-    arguments = argparse.ArgumentParser(description=__doc__.partition("\n\n")[0])
-    arguments.add_argument("chromium", type=pathlib.Path)
-    arguments.add_argument("chromedriver", type=pathlib.Path)
-    arguments.add_argument("handouts", type=pathlib.Path, help="where build_site.py wrote them")
-    arguments.add_argument("site", type=pathlib.Path, help="the folder of the site")
-    given = arguments.parse_args()
+    given = arguments()
     with tempfile.TemporaryDirectory() as profile:
         driver = headless_chromium.start(given.chromium, given.chromedriver, profile)
         try:
-            for name in HANDOUTS:
-                driver.get((given.handouts / f"{name}.html").resolve().as_uri())
-                (given.site / f"{name}.pdf").write_bytes(headless_chromium.print_pdf(driver))
+            for edition in given.editions:
+                for name in HANDOUTS:
+                    driver.get((given.handouts / edition / f"{name}.html").resolve().as_uri())
+                    (given.site / edition / f"{name}.pdf").write_bytes(
+                        headless_chromium.print_pdf(driver))
         finally:
             driver.quit()
 

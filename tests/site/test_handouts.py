@@ -1,10 +1,13 @@
-"""The handouts as a reader gets them: handout.pdf and handout-answers.pdf in
-the site, read back by pdftotext. Each must hold every program's source
-whole, each line after its number, in the catalogue's order, on pages
-numbered at their foot; each exercise's question is in both, and its answer
-only in handout-answers.pdf.
+"""The handouts of one edition as a reader gets them: handout.pdf and
+handout-answers.pdf in the edition's folder of the site, read back by
+pdftotext. Each must hold every program, by its name, its description in
+the edition's language and its source whole, each line after its number, in
+the catalogue's order, on pages numbered at their foot, with its headings in
+the edition's language and none of the other's; each exercise's question,
+from the edition's exercises (exercises.pl.md in Polish), is in both, and
+its answer only in handout-answers.pdf.
 
-    test_handouts.py --site <site folder> --build <build folder>
+    test_handouts.py --site <site folder> --edition <pl|en> --build <build folder>
                      --root <source root> --pdftotext <pdftotext>
 """
 import argparse
@@ -19,9 +22,18 @@ import exercises  # the exercises.md reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 
 
+# The headings every program has in a handout, in each edition's words, as
+# written for the reader (not taken from the catalogue the build uses).
+HEADINGS = {"pl": ["Spis treści", "Licencja", "Na co zwrócić uwagę", "Kod źródłowy",
+                   "Na terminalu"],
+            "en": ["Contents", "Licence", "What to notice", "Source", "At a terminal"]}
+
+
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
+    parser.add_argument("--edition", required=True, choices=sorted(HEADINGS),
+                        help="the edition whose handouts to read, by its language")
     parser.add_argument("--build", type=pathlib.Path, required=True,
                         help="the build folder, with manifest.tsv")
     parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
@@ -31,6 +43,8 @@ def arguments():
 
 OPTIONS, UNITTEST_ARGUMENTS = arguments()
 SITE, BUILD, ROOT, PDFTOTEXT = OPTIONS.site, OPTIONS.build, OPTIONS.root, OPTIONS.pdftotext
+EDITION = OPTIONS.edition
+POLISH = EDITION == "pl"
 FOOT = re.compile(r"\n*\s*(\d+) / (\d+)\s*$")
 
 
@@ -70,16 +84,37 @@ def read_words(markdown):
 
 
 def questions_and_answers(path):
-    """Each exercise of an exercises.md as (question, answer), in words."""
+    """Each exercise of an exercises.md as (question, answer), in words: in
+    Polish, those of the exercises.pl.md beside it."""
+    read = exercises.read(path)
+    if POLISH:
+        read = [polish for _, polish in exercises.read_polish(
+            path.with_name("exercises.pl.md"), read)]
     return [(read_words(exercise.question), read_words(exercise.answer))
-            for exercise in exercises.read(path)]
+            for exercise in read]
+
+
+def description(program):
+    """The program's description in the edition's language, in words: the
+    source's opening comment, or the first paragraph of README.pl.md after
+    its "Opis: "."""
+    if POLISH:
+        first = text(program.notes.with_name("README.pl.md")).partition("\n\n")[0]
+        return read_words(first.removeprefix("Opis:"))
+    comment = []
+    for line in text(ROOT / program.sources[0]).splitlines():
+        if not line.startswith("//"):
+            break
+        comment.append(line[2:])
+    return squeezed(" ".join(comment))
 
 
 class Handouts(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.built = manifest.load(BUILD / "manifest.tsv")
-        cls.read = {name: pages(SITE / f"{name}.pdf") for name in ("handout", "handout-answers")}
+        cls.read = {name: pages(SITE / EDITION / f"{name}.pdf")
+                    for name in ("handout", "handout-answers")}
 
     def test_every_page_is_numbered_at_its_foot(self):
         for name, (shown, feet) in self.read.items():
@@ -99,6 +134,25 @@ class Handouts(unittest.TestCase):
                         self.assertGreaterEqual(found, 0, "not whole, or not after the one "
                                                           "before it")
                         at = found
+
+    def test_every_program_has_its_description_and_headings_in_the_editions_language(self):
+        other = [heading for edition, headings in HEADINGS.items() if edition != EDITION
+                 for heading in headings]
+        for name, (shown, _) in self.read.items():
+            whole = squeezed("".join(shown))
+            with self.subTest(handout=name):
+                for heading in HEADINGS[EDITION]:
+                    self.assertIn(squeezed(heading), whole)
+                for heading in other:
+                    self.assertNotIn(squeezed(heading), whole)
+            at = 0
+            for program in self.built.programs:
+                with self.subTest(handout=name, program=program.name):
+                    # The program's section: its name, then its description.
+                    found = whole.find(program.name + description(program), at)
+                    self.assertGreaterEqual(found, 0, "no section with its description, or "
+                                                      "not after the one before it")
+                    at = found
 
     def test_questions_are_in_both_and_answers_only_with_the_answers(self):
         handout = squeezed("".join(self.read["handout"][0]))
