@@ -65,6 +65,18 @@ class Fixture(unittest.TestCase):
         self.assertEqual(page.render(n=1), "<p>Source</p>\n<p>1 case</p>")
         self.assertEqual(page.render(n=3), "<p>Source</p>\n<p>3 cases</p>")
 
+    def test_numbers_are_written_as_each_language_writes_them(self):
+        # Polish: a decimal comma, thousands set apart by a no-break space.
+        table = [(1, "1", "1"), (3.5, "3,5", "3.5"), (0.25, "0,25", "0.25"),
+                 (12345, "12\u00a0345", "12,345"),
+                 (2147483647, "2\u00a0147\u00a0483\u00a0647", "2,147,483,647")]
+        polish = catalogue.environment(self.folder, {}, self.translations(), "pl")
+        english = catalogue.environment(self.folder, {})
+        for number, in_polish, in_english in table:
+            with self.subTest(number=number):
+                self.assertEqual(polish.filters["number"](number), in_polish)
+                self.assertEqual(english.filters["number"](number), in_english)
+
     def test_a_fuzzy_message_stops_the_build(self):
         problem = self.refused(source='#, fuzzy\nmsgid "Source"\nmsgstr "Źródło"\n')
         self.assertIn("fuzzy: 'Source'", problem)
@@ -100,6 +112,40 @@ class Kept(unittest.TestCase):
             with self.subTest(count=count):
                 self.assertTrue(translations.ngettext(more, more + "s", count)
                                 .endswith(f"%(shown)s {word}"))
+
+    def test_every_count_the_pages_show_takes_its_polish_form(self):
+        with tempfile.TemporaryDirectory() as build:
+            translations = catalogue.translations(
+                SITE / "locale" / "pl" / "LC_MESSAGES" / "messages.po",
+                pathlib.Path(build) / "messages.mo",
+                [*sorted((SITE / "templates").glob("*.j2")), SITE / "build_site.py"])
+        # Each message with a count, and the words that follow each count
+        # in Polish: one, two to four (not twelve to fourteen), the rest.
+        programs = ("small C++17 console program{}, {}showing one C++ technique on a tiny "
+                    "domain model, talking Polish.")
+        handout = ("small C++17 console program{} that talk{} Polish, {}showing one technique: "
+                   "a handout, with the exercises and without their answers.")
+        answers = ("small C++17 console program{} that talk{} Polish, {}showing one technique: "
+                   "a handout with the answers to the exercises.")
+        messages = [
+            ("%(shown)s " + programs.format("", ""), "%(shown)s " + programs.format("s", "each "),
+             ("mały program", "małe programy", "małych programów")),
+            ("%(shown)s " + handout.format("", "s", ""),
+             "%(shown)s " + handout.format("s", "", "each "),
+             ("mały program", "małe programy", "małych programów")),
+            ("%(shown)s " + answers.format("", "s", ""),
+             "%(shown)s " + answers.format("s", "", "each "),
+             ("mały program", "małe programy", "małych programów")),
+            ("Unusual input: %(shown)s more case", "Unusual input: %(shown)s more cases",
+             ("przypadek", "przypadki", "przypadków")),
+        ]
+        counts = {1: 0, 2: 1, 3: 1, 4: 1, 5: 2, 11: 2, 12: 2, 14: 2, 21: 2, 22: 1, 23: 1,
+                  25: 2, 100: 2, 102: 1, 112: 2, 1022: 1}
+        for one, many, words in messages:
+            for count, form in counts.items():
+                with self.subTest(message=one[:30], count=count):
+                    said = translations.ngettext(one, many, count) % {"shown": count}
+                    self.assertRegex(said, rf"(^|\s){count} {words[form]}\b")
 
 
 if __name__ == "__main__":
