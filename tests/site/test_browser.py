@@ -370,9 +370,8 @@ class Browser(Chromium):
         pages = read.count("\f")
         self.assertIn("Suma tych liczb to: 42", read)
         self.assertGreaterEqual(pages, 1)
-        # Four A4 pages in English; the Polish notes and sentences run
-        # longer, by a page.
-        self.assertLessEqual(pages, {"en": 4, "pl": 5}[OPTIONS.edition])
+        # Four A4 pages in either edition, though the Polish texts run longer.
+        self.assertLessEqual(pages, 4)
 
     def test_axe_finds_no_violation_on_any_page_in_any_view(self):
         self.driver.get((SITE / "index.html").as_uri())
