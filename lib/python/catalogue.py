@@ -14,7 +14,7 @@ import pathlib
 
 import babel.numbers
 import jinja2
-from babel.messages import extract, mofile, pofile
+from babel.messages import checkers, extract, mofile, pofile
 
 # What extracts the messages of each kind of file, as babel.cfg maps them.
 EXTRACTORS = {".j2": "jinja2", ".py": "python"}
@@ -72,7 +72,12 @@ def messages(sources):
 def translations(po, mo, sources):
     """The translations of the catalogue po, compiled by Babel into mo:
     CatalogueError, naming po, when any message of the files sources is
-    missing from it, or it has a message left untranslated or fuzzy."""
+    missing from it, or it has a message left untranslated or fuzzy, or one
+    whose placeholders the translation does not keep: one that Babel's
+    checks refuse, as msgfmt --check does (a placeholder the message lacks),
+    or, in a message without plural forms, a placeholder left out, which
+    would lose its value on the page. (A plural form may leave out the
+    number, as Polish does in "jeden".)"""
     with open(po, "rb") as file:
         read = pofile.read_po(file)
     problems = []
@@ -88,6 +93,15 @@ def translations(po, mo, sources):
             problems.append(f"{where}: fuzzy: {_shown(message.id)}")
         elif not all(strings):
             problems.append(f"{where}: untranslated: {_shown(message.id)}")
+    for message, errors in read.check():
+        problems.extend(f"{po}:{message.lineno}: {error}: {_shown(message.id)}"
+                        for error in errors)
+    for message in read:
+        if message.id and not message.pluralizable and message.python_format:
+            lost = _placeholders(message.id) - _placeholders(message.string)
+            if lost:
+                problems.append(f"{po}:{message.lineno}: the translation leaves out "
+                                f"{', '.join(sorted(lost))}: {_shown(message.id)}")
     for message, where in messages(sources).items():
         if message not in read:
             problems.append(f"{po}: misses the message of {where}: {_shown(message)}")
@@ -98,6 +112,12 @@ def translations(po, mo, sources):
         mofile.write_mo(file, read)
     with open(mo, "rb") as file:
         return gettext.GNUTranslations(file)
+
+
+def _placeholders(text):
+    """The placeholders of a Python format string, as written: %(name)s."""
+    return {found.group(0) for found in checkers.PYTHON_FORMAT.finditer(text)
+            if found.group(0) != "%%"}
 
 
 def _shown(message):

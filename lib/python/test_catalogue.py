@@ -90,6 +90,24 @@ class Fixture(unittest.TestCase):
             'msgid "%(n)s case"\nmsgid_plural "%(n)s cases"\n'
             'msgstr[0] "%(n)s przypadek"\nmsgstr[1] "%(n)s przypadki"\nmsgstr[2] ""\n')))
 
+    def test_a_translation_that_renames_or_leaves_out_a_placeholder_stops_the_build(self):
+        plural = ('#, python-format\nmsgid "%(n)s case"\nmsgid_plural "%(n)s cases"\n'
+                  'msgstr[0] "{}"\nmsgstr[1] "%(n)s przypadki"\nmsgstr[2] "%(n)s przypadków"\n')
+        single = '#, python-format\nmsgid "Source %(n)s of %(m)s"\nmsgstr "{}"\n'
+        for entries, wrong in (
+                ({"cases": plural.format("%(count)s przypadek")}, "%(n)s case"),
+                ({"single": single.format("Źródło %(n)s")}, "Source %(n)s of %(m)s"),
+                ({"single": single.format("Źródło %(m)s z %(n)s %(k)s")},
+                 "Source %(n)s of %(m)s")):
+            with self.subTest(entries=entries):
+                self.assertIn(f"{wrong!r}", self.refused(**entries))
+
+    def test_a_plural_form_may_leave_out_the_number_as_polish_says_one(self):
+        self.translations(cases=(
+            '#, python-format\nmsgid "%(n)s case"\nmsgid_plural "%(n)s cases"\n'
+            'msgstr[0] "jeden przypadek"\nmsgstr[1] "%(n)s przypadki"\n'
+            'msgstr[2] "%(n)s przypadków"\n'))
+
     def test_a_message_of_the_templates_missing_from_the_catalogue_stops_the_build(self):
         problem = self.refused(source="")
         self.assertIn("page.html.j2:1", problem)
