@@ -11,10 +11,11 @@
    native program's time for the same k lines.
 
     PYTHONPATH=lib/python /usr/bin/python3 bench/wasm_page.py --site <site folder>
-        --build <build folder> [--rounds <rounds>]
+        --build <build folder> [--edition pl|en] [--rounds <rounds>] [--answers-only]
 
 The build folder is the one the site was built in: its manifest gives each
-program's native executable and sample input.
+program's native executable and sample input. The pages are those of one
+edition (its folder in the site; both run the same scripts, from run/).
 
 The page's times are taken inside the page (performance.now()), with the
 script already loaded by a first run; every answer is typed as soon as the
@@ -40,13 +41,18 @@ def arguments():
     parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
     parser.add_argument("--build", type=pathlib.Path, required=True,
                         help="the build folder the site was built in")
+    parser.add_argument("--edition", default="en", choices=("pl", "en"),
+                        help="the edition whose pages to open (default: en)")
     parser.add_argument("--rounds", type=int, default=20,
                         help="how many runs each median is taken of (default: 20)")
+    parser.add_argument("--answers-only", action="store_true",
+                        help="only the second table, the time of an answer")
     return parser.parse_args()
 
 
 OPTIONS = arguments()
 SITE, BUILD, ROUNDS = OPTIONS.site.resolve(), OPTIONS.build.resolve(), OPTIONS.rounds
+PAGES = SITE / OPTIONS.edition
 
 # Presses run, answers each prompt with the next line as soon as the panel
 # waits for it, and closes the input when the lines run out. Gives the time
@@ -113,7 +119,7 @@ def sample_table(driver, built):
         program = built.program(name)
         stdin = program.input.read_bytes() if program.input else b""
         lines = stdin.decode("utf-8").splitlines()
-        driver.get((SITE / f"{name}.html").as_uri())
+        driver.get((PAGES / f"{name}.html").as_uri())
         driver.execute_async_script(RUN, lines)  # loads the script
         page = statistics.median(driver.execute_async_script(RUN, lines)["total"]
                                  for _ in range(ROUNDS))
@@ -127,7 +133,7 @@ def answer_table(driver, built):
     print("| program | answer k | page ms per answer, k-9 to k (median) | native ms, k lines (median) |")
     print("|---|---|---|---|")
     for name, lines in DIALOGUES.items():
-        driver.get((SITE / f"{name}.html").as_uri())
+        driver.get((PAGES / f"{name}.html").as_uri())
         driver.execute_async_script(RUN, lines[:1])  # loads the script
         runs = [driver.execute_async_script(RUN, lines)["answers"] for _ in range(rounds)]
         executable = built.program(name).executable
@@ -149,7 +155,8 @@ def main():
     driver.set_script_timeout(600)
     built = manifest.load(BUILD / "manifest.tsv")
     try:
-        sample_table(driver, built)
+        if not OPTIONS.answers_only:
+            sample_table(driver, built)
         answer_table(driver, built)
     finally:
         driver.quit()
