@@ -19,12 +19,17 @@
 // read that finds no typed line stops the run (unless the input is closed,
 // when it finds the end of input), and what the program wrote until then is
 // the screen at that prompt. The worker keeps the compiled module and only
-// instantiates it again for each run, and the screen only grows by what a
-// run adds, so an answer shows at once. Lines typed while a run lasts are
-// kept, in order, and handed over when the program asks for them.
+// instantiates it again for each run, and it hands the page only the part
+// of a run's screen past what the page shows, which the page adds to it:
+// an answer costs what it adds, however long the dialogue before it. Lines
+// typed while a run lasts are kept, in order, and handed over when the
+// program asks for them.
 //
 // A run that writes more than LIMIT bytes is stopped there: the page never
 // holds more, and says where the output was cut.
+//
+// The panel's words are the page's, in its language: the template
+// run-texts of the page holds each one and the marks the screen shows.
 'use strict';
 
 (function () {
@@ -83,16 +88,18 @@
             segments.push({kind, parts: [bytes]});
           }
         },
-        text() {
-          return segments.map((segment) => ({
-            kind: segment.kind,
-            text: decoder.decode(concatenate(segment.parts)),
-          }));
+        // The screen as [{kind, bytes}], each segment's bytes in one array.
+        segments() {
+          return segments.map((segment) => ({kind: segment.kind,
+                                             bytes: concatenate(segment.parts)}));
         },
       };
     }
 
     function concatenate(parts) {
+      if (parts.length === 1) {
+        return parts[0];
+      }
       const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
       let at = 0;
       for (const part of parts) {
@@ -100,6 +107,70 @@
         at += part.length;
       }
       return whole;
+    }
+
+    function size(segments) {
+      return segments.reduce((sum, segment) => sum + segment.bytes.length, 0);
+    }
+
+    // Whether bytes begin with start.
+    function begins(bytes, start) {
+      if (bytes.length < start.length) {
+        return false;
+      }
+      for (let i = 0; i < start.length; i++) {
+        if (bytes[i] !== start[i]) {
+          return false;
+        }
+      }
+      return true;
+    }
+
+    // Whether the bytes end with a whole UTF-8 character (or are empty): the
+    // page decoded them whole, so text added after them decodes alone.
+    function endsWhole(bytes) {
+      let lead = bytes.length - 1;
+      while (lead >= 0 && bytes.length - lead <= 4 && (bytes[lead] & 0xc0) === 0x80) {
+        lead -= 1;
+      }
+      if (lead < 0) {
+        return bytes.length === 0;
+      }
+      const first = bytes[lead];
+      const length = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
+      return length === bytes.length - lead;
+    }
+
+    // Whether the screen goes on from the screen before: the same segments,
+    // the last of them perhaps longer, and more after it. A deterministic
+    // program run again on more lines always gives such a screen.
+    function goesOn(screen, before) {
+      if (before.length === 0 || screen.length < before.length) {
+        return false;
+      }
+      const last = before.length - 1;
+      for (let i = 0; i <= last; i++) {
+        const [now, then] = [screen[i], before[i]];
+        if (now.kind !== then.kind || !begins(now.bytes, then.bytes) ||
+            (i < last && now.bytes.length !== then.bytes.length)) {
+          return false;
+        }
+      }
+      return endsWhole(before[last].bytes);
+    }
+
+    // The segments of the screen from the byte at, as text: the part that
+    // the page does not show yet. at is 0 or the end of a whole segment's
+    // prefix, so no character is cut.
+    function textFrom(screen, at) {
+      const added = [];
+      for (const segment of screen) {
+        if (at < segment.bytes.length) {
+          added.push({kind: segment.kind, text: decoder.decode(segment.bytes.subarray(at))});
+        }
+        at = Math.max(0, at - segment.bytes.length);
+      }
+      return added;
     }
 
     // How many of the bytes fit in room, cut back to the start of a UTF-8
@@ -135,28 +206,39 @@
       };
     }
 
-    // Standard output and error, kept up to the limit.
-    function output(limit, screen) {
-      let written = 0;
+    // Standard output and error, kept up to the limit; count.bytes is the
+    // number of bytes kept.
+    function output(limit, screen, count) {
       return function write(fd, bytes) {
         const kind = fd === 2 ? 'err' : 'out';
-        if (written + bytes.length > limit) {
-          const kept = fitting(bytes, limit - written);
+        if (count.bytes + bytes.length > limit) {
+          const kept = fitting(bytes, limit - count.bytes);
           screen.add(kind, bytes.subarray(0, kept));
-          written += kept;
+          count.bytes += kept;
           throw CUT;
         }
-        written += bytes.length;
+        count.bytes += bytes.length;
         screen.add(kind, bytes);
       };
     }
 
-    function run({lines, closed, limit}) {
+    // The screen of the last run, which the page shows: [{kind, bytes}].
+    let previous = [];
+
+    // Runs the program from the start on the lines, and gives the page what
+    // it lacks of the run's screen: shown is the number of bytes of the
+    // screen that the page shows (0 on a new run). When the run goes on from
+    // the screen of the run before, which is what the page shows, only the
+    // part after it is decoded and sent (kept is shown); otherwise the whole
+    // screen is (kept is 0), for the page to draw again. size is the screen's
+    // bytes, what the page shows next, and written the bytes of output.
+    function run({lines, closed, limit, shown}) {
       const screen = recorder();
+      const written = {bytes: 0};
       const outcome = {end: 'exit', status: null, message: ''};
       const options = {
         read: input(lines, closed, screen),
-        write: output(limit, screen),
+        write: output(limit, screen, written),
         // How the program left: a WAIT or a CUT unwinds it where it stood;
         // anything else ends it (exit() included, as ExitStatus).
         quit(code, thrown) {
@@ -194,7 +276,11 @@
             outcome.message = String(thrown);
           }
         }
-        return {segments: screen.text(), outcome, lines: lines.length, closed};
+        const now = screen.segments();
+        const kept = shown > 0 && shown === size(previous) && goesOn(now, previous) ? shown : 0;
+        previous = now;
+        return {kept, added: textFrom(now, kept), size: size(now), written: written.bytes,
+                outcome, lines: lines.length, closed};
       });
     }
 
@@ -211,6 +297,42 @@
   // ---------------------------------------------------------------------
   // The page's side.
 
+  // The panel's own words and marks, in the page's language, come from the
+  // page's <template class="run-texts">: this script has none of its own.
+  const texts = panel.querySelector('template.run-texts').content;
+  const pageLanguage = document.documentElement.lang;
+  const numbers = new Intl.NumberFormat(pageLanguage);
+
+  // The text named name, each {key} in it replaced by values[key]: a number
+  // written as the page's language writes it, a string as it is, or a node
+  // (a message of the browser's, in a language of its own). A fragment.
+  function said(name, values = {}) {
+    const made = document.createDocumentFragment();
+    const text = texts.querySelector(`[data-text="${name}"]`).textContent;
+    let at = 0;
+    for (const found of text.matchAll(/\{(\w+)\}/g)) {
+      made.append(text.slice(at, found.index));
+      const value = values[found[1]];
+      made.append(typeof value === 'number' ? numbers.format(value) : value);
+      at = found.index + found[0].length;
+    }
+    made.append(text.slice(at));
+    return made;
+  }
+
+  // A mark of the template (data-piece), a copy to put on the screen.
+  function piece(name) {
+    return texts.querySelector(`[data-piece="${name}"]`).cloneNode(true);
+  }
+
+  // A message of the browser or of the program's runtime, which speak
+  // English whatever the page's language.
+  function foreign(text) {
+    const element = span('run-foreign', text);
+    element.lang = 'en';
+    return element;
+  }
+
   // The learner's dialogue: the lines typed (each with its line feed, or
   // the last one without, when the input was closed after it), those typed
   // ahead included, and whether the input is closed.
@@ -219,8 +341,10 @@
   let active = false;  // from Run until the program ends or is stopped
   let running = null;  // the request of the run in progress, or null
   let waited = false;  // the last run ended at a read that found no line
-  let shown = [];  // the segments on the screen: {kind, text}
-  let screenText = '';
+  let shownBytes = 0;  // the bytes of the screen shown, as the worker counts them
+  let shownKind = null;  // the kind of the screen's last segment
+  let screenText = '';  // the text of the screen shown
+  let written = 0;  // the bytes of output (both streams) of the last run
   let worker = null;
   let workerScript = null;  // the Blob URL of the worker's script
   let compiled = null;  // the compiled module, from the first worker
@@ -234,7 +358,7 @@
       const script = document.createElement('script');
       script.src = panel.dataset.script;
       script.onload = () => resolve();
-      script.onerror = () => reject(new Error(`${panel.dataset.script} could not be loaded`));
+      script.onerror = () => reject(said('not-loaded', {script: panel.dataset.script}));
       document.head.appendChild(script);
     });
   }
@@ -258,22 +382,23 @@
     made.onerror = (event) => {
       if (made === worker) {
         event.preventDefault();
-        received({failed: event.message || 'the worker failed'});
+        received({failed: event.message ? foreign(event.message) : said('worker-failed')});
       }
     };
     return made;
   }
 
-  // Hands the dialogue so far to a run from the start.
+  // Hands the dialogue so far to a run from the start, with how much of
+  // its screen the page shows already.
   function dispatch() {
-    running = {lines: typed.slice(), closed, limit: LIMIT};
+    running = {lines: typed.slice(), closed, limit: LIMIT, shown: shownBytes};
     waited = false;
     panel.dataset.state = 'running';
     worker.postMessage(running);
     clearTimeout(momentTimer);
     momentTimer = setTimeout(() => {
       if (running) {
-        setStatus('Running… Stop or Ctrl+C ends it.');
+        setStatus(said('running'));
       }
     }, MOMENT);
   }
@@ -286,10 +411,10 @@
     running = null;
     clearTimeout(momentTimer);
     if (data.failed) {
-      end('failed', data.failed);
+      end('failed', typeof data.failed === 'string' ? foreign(data.failed) : data.failed);
       return;
     }
-    show(data.segments);
+    show(data);
     const {outcome} = data;
     if (outcome.end !== 'waiting') {
       end(outcome.end, outcome);
@@ -301,37 +426,29 @@
     }
   }
 
-  // Puts the new screen up by adding only what it adds to the one shown, so
-  // that the live region announces only the new text. A run that does not
-  // extend the screen shown (which a deterministic program never gives)
-  // shows its screen whole.
-  function show(segments) {
-    let extends_ = segments.length >= shown.length;
-    for (let i = 0; extends_ && i < shown.length; i++) {
-      const same = segments[i].kind === shown[i].kind;
-      const longer = i === shown.length - 1 && segments[i].text.startsWith(shown[i].text);
-      extends_ = same && (segments[i].text === shown[i].text || longer);
-    }
-    if (!extends_) {
+  // Puts up the new part of the screen, which the worker sends alone, after
+  // what is shown: the screen shown is never laid out or announced again,
+  // and a long dialogue costs each answer only what it adds. When the run
+  // did not go on from the screen shown (kept is not what is shown, which a
+  // deterministic program never gives), the worker sent its screen whole,
+  // and it is drawn afresh.
+  function show({kept, added, size, written: bytes}) {
+    if (kept !== shownBytes) {
       screen.textContent = '';
-      shown = [];
+      shownKind = null;
       screenText = '';
     }
-    const added = [];
-    if (shown.length > 0) {
-      const i = shown.length - 1;
-      const more = segments[i].text.slice(shown[i].text.length);
-      if (more) {
-        screen.lastChild.appendChild(document.createTextNode(more));
-        added.push(more);
+    for (const {kind, text} of added) {
+      if (kind === shownKind) {
+        screen.lastChild.appendChild(document.createTextNode(text));
+      } else {
+        screen.appendChild(span(`run-${kind}`, text));
+        shownKind = kind;
       }
+      screenText += text;
     }
-    for (let i = shown.length; i < segments.length; i++) {
-      screen.appendChild(span(`run-${segments[i].kind}`, segments[i].text));
-      added.push(segments[i].text);
-    }
-    screenText += added.join('');
-    shown = segments;
+    shownBytes = size;
+    written = bytes;
   }
 
   function span(className, text) {
@@ -341,25 +458,32 @@
     return element;
   }
 
-  // The prompt a field answers: the screen's last line that is not blank
-  // (a prompt may end with a line feed, as the grade programs' first does).
-  function promptOf(text) {
+  // Names the field by the prompt it answers: the screen's last line that
+  // is not blank (a prompt may end with a line feed, as the grade programs'
+  // first does), the program's words; before any, standard input, in the
+  // page's words.
+  function nameField(text) {
     let end = text.length;
     while (end > 0) {
       const start = text.lastIndexOf('\n', end - 1) + 1;
       const line = text.slice(start, end).trim();
       if (line) {
-        return line;
+        fieldLabel.textContent = line;
+        fieldLabel.lang = 'pl';
+        return;
       }
       end = start - 1;
     }
-    return 'Standard input';
+    fieldLabel.replaceChildren(said('input'));
+    fieldLabel.lang = pageLanguage;
   }
 
-  // The status, announced by the live region only when it changes.
-  function setStatus(text, code) {
-    if (status.textContent !== text) {
-      status.textContent = text;
+  // The status, announced by the live region only when it changes: content
+  // is a fragment of said(), or nothing.
+  function setStatus(content, code) {
+    const shown = content ? content.textContent : '';
+    if (status.textContent !== shown) {
+      status.replaceChildren(...(content ? [content] : []));
     }
     if (code === undefined) {
       delete status.dataset.status;
@@ -369,38 +493,33 @@
   }
 
   function askForLine() {
-    fieldLabel.textContent = promptOf(screenText);
+    nameField(screenText);
     form.hidden = false;
     panel.dataset.state = 'waiting';
-    setStatus('Waiting for a line of input: type it and press Enter.');
+    setStatus(said('waiting'));
     if (document.activeElement !== field) {
       field.focus();
     }
   }
 
-  // What the screen shows after the program: how it ended, then the shell's
-  // prompt on a line of its own. A last line without a line feed is marked
-  // as the page's output blocks mark it.
-  function showEnding(how, detail) {
+  // What the screen shows after the program: how it ended (note, a
+  // fragment), then the shell's prompt on a line of its own. A last line
+  // without a line feed is marked as the page's output blocks mark it.
+  function showEnding(how, note) {
     ending.textContent = '';
     if (how === 'stopped') {
-      ending.appendChild(span('run-interrupt', '^C'));
+      ending.appendChild(piece('interrupt'));
     } else {
       if (screenText && !screenText.endsWith('\n')) {
-        const mark = span('no-newline', '');
-        mark.title = 'The output ends without a line feed.';
-        ending.appendChild(mark);
-      }
-      if (screenText && !screenText.endsWith('\n')) {
+        ending.appendChild(piece('no-newline'));
         ending.appendChild(document.createTextNode('\n'));
       }
-      ending.appendChild(span('run-note', detail));
+      const shown = span('run-note', '');
+      shown.appendChild(note);
+      ending.appendChild(shown);
     }
     ending.appendChild(document.createTextNode('\n'));
-    const prompt = span('shell-prompt', '');
-    prompt.setAttribute('role', 'img');
-    prompt.setAttribute('aria-label', "the shell's prompt, after the program ended");
-    ending.appendChild(prompt);
+    ending.appendChild(piece('shell-prompt'));
   }
 
   function end(how, outcome) {
@@ -413,30 +532,21 @@
     startButton.textContent = startButton.dataset.again;
     panel.dataset.state = how;
     if (how === 'exit') {
-      const message = outcome.message ? ` (${outcome.message})` : '';
-      showEnding(how, `exit status ${outcome.status}`);
-      setStatus(`Exit status: ${outcome.status}.${message}`, outcome.status);
+      showEnding(how, said('exit-note', {status: outcome.status}));
+      setStatus(outcome.message ?
+        said('exit-message', {status: outcome.status, message: foreign(outcome.message)}) :
+        said('exit', {status: outcome.status}), outcome.status);
     } else if (how === 'cut') {
-      const size = screenSize();
-      showEnding(how, `output cut here, at ${size} bytes: the panel keeps at most ` +
-                      `${LIMIT} bytes (1 MiB) of output, and stopped the program`);
-      setStatus(`Stopped: the output reached the panel's limit of 1 MiB and was cut there, ` +
-                `at ${size} bytes.`);
+      showEnding(how, said('cut-note', {size: written, limit: LIMIT}));
+      setStatus(said('cut', {size: written}));
     } else if (how === 'stopped') {
       showEnding(how);
-      setStatus('Stopped by Ctrl+C: the program was ended where it stood.');
+      setStatus(said('stopped'));
     } else {
-      showEnding(how, 'the program could not run');
-      setStatus(`The program could not run: ${outcome}`);
+      showEnding(how, said('failed-note'));
+      setStatus(said('failed', {reason: outcome}));
     }
     startButton.focus();
-  }
-
-  // The bytes of output on the screen (what is echoed is input).
-  function screenSize() {
-    const encoder = new TextEncoder();
-    return shown.filter((segment) => segment.kind !== 'echo')
-        .reduce((sum, segment) => sum + encoder.encode(segment.text).length, 0);
   }
 
   function start() {
@@ -449,19 +559,21 @@
     active = true;
     running = null;
     waited = false;
-    shown = [];
+    shownBytes = 0;
+    shownKind = null;
     screenText = '';
+    written = 0;
     screen.textContent = '';
     ending.textContent = '';
     field.value = '';
-    fieldLabel.textContent = 'Standard input';
+    nameField('');
     form.hidden = !readsInput;
     stopButton.hidden = false;
     panel.dataset.state = 'running';
     if (readsInput) {
       field.focus();  // what is typed at once is typed ahead
     }
-    setStatus(typeof window.programScript === 'function' ? '' : 'Loading the program…');
+    setStatus(typeof window.programScript === 'function' ? null : said('loading'));
     loadScript().then(() => {
       if (!active || running) {
         return;
@@ -471,10 +583,9 @@
       }
       dispatch();
     }, (error) => {
-      end('failed', error.message);
+      end('failed', error instanceof Node ? error : foreign(String(error)));
     });
   }
-
   function stop() {
     if (!active) {
       return;

@@ -15,15 +15,20 @@ WebAssembly build's own files first, then libc++'s, the library it is built
 with), and exactly what the page says the panel prints where those differ; an
 input program's sample dialogue, driven by the keyboard alone or typed ahead in
 one burst, shows its sample.screen, and the screen only ever grows as answers
-are typed. A long run leaves the page free and is stopped at once by Stop or
-Ctrl+C; a run that writes without end is cut at the limit; the end of the
-program is shown as a terminal shows it; the panel is reached by a skip link,
-and its controls are large enough to hit.
+are typed, each adding to it without touching what it shows, unless a run
+does not repeat the one before it, when the screen is drawn afresh. A long
+run leaves the page free and is stopped at once by Stop or Ctrl+C; a run
+that writes without end is cut at the limit; the end of the program is shown
+as a terminal shows it; the panel is reached by a skip link, and its
+controls are large enough to hit. Everything the panel says, and the mark
+of a missing line feed, is in the edition's language: in the Polish edition,
+Polish. Each answer shows within 20 ms (AnswerTime, a class of its own, which
+CTest runs with nothing beside it).
 
-    test_browser.py --site <site folder> --chromium <chromium>
+    test_browser.py --site <site folder> --edition pl|en --chromium <chromium>
                     --chromedriver <chromedriver> --screenshots <folder>
                     --build <build folder> --ctest <ctest>
-                    --root <source root> --pdftotext <pdftotext>
+                    --root <source root> --pdftotext <pdftotext> [<test class> ...]
 
 What each case must give comes from CTest's own list: the files that its
 golden test compares, and on the WebAssembly build, those its wasm test
@@ -33,12 +38,15 @@ import argparse
 import json
 import pathlib
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
+import babel.numbers
+from babel.messages import pofile
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -79,11 +87,43 @@ CHROMIUM, CHROMEDRIVER = OPTIONS.chromium, OPTIONS.chromedriver
 SHOTS, BUILD, CTEST = OPTIONS.screenshots, OPTIONS.build, OPTIONS.ctest
 ROOT, PDFTOTEXT = OPTIONS.root, OPTIONS.pdftotext
 
+EDITION = OPTIONS.edition
+
 GOLDEN_SAMPLE = "golden.grades_raw.sample"
 # A4 within the handouts' margins of 1.5 cm: 18 cm, at CSS's 96 pixels to
 # the inch.
 A4_PRINTED = {"width": round((21 - 2 * 1.5) / 2.54 * 96), "height": 1000,
               "deviceScaleFactor": 1, "mobile": False}
+
+
+# The Polish catalogue of the pages' words, by English message.
+with open(ROOT / "site" / "locale" / "pl" / "LC_MESSAGES" / "messages.po", "rb") as po:
+    POLISH = {message.id: message.string for message in pofile.read_po(po) if message.id}
+
+
+def said(english, /, **values):
+    """What the edition's pages say for the English message of the
+    templates: the catalogue's Polish in the Polish edition. A number among
+    the values is written as the edition's language writes it."""
+    text = POLISH[english] if EDITION == "pl" else english
+    return text % {key: babel.numbers.format_decimal(value, locale=EDITION)
+                   if isinstance(value, int) else value for key, value in values.items()}
+
+
+# Words of the run panel's English messages that Polish never uses: one of
+# them in what a Polish page's panel says is a word left in English.
+ENGLISH = {"the", "and", "of", "at", "its", "is", "was", "could", "not", "be", "line", "feed",
+           "input", "output", "exit", "stopped", "stop", "running", "waiting", "loading",
+           "type", "press", "ends", "cut", "here", "bytes", "where", "stood", "reached",
+           "shell's", "prompt", "after", "ended", "standard", "without", "worker", "failed",
+           "run", "runs", "keeps", "most", "loaded", "no", "program's"}
+
+
+def english_words(text):
+    """The words of ENGLISH in the text, a file's path left out."""
+    words = {word for token in text.lower().split() if "/" not in token
+             for word in re.findall(r"[a-z']+", token)}
+    return sorted(words & ENGLISH)
 
 
 # Drives a page's run panel through a dialogue: presses run, then while the
@@ -561,8 +601,7 @@ class RunPanel(Chromium):
                 self.assertEqual(run["err"], golden_tests.read(self.wasm[test], "ERR"))
                 self.assertRegex(run["err"], r"ujemn")
                 self.assertEqual(run["status"], 1)
-                shown = self.driver.find_element(By.CSS_SELECTOR, ".run-status").text
-                self.assertEqual(shown, "Exit status: 1.")
+                self.assertEqual(self.status(), said("Exit status: %(status)s.", status=1))
 
     def test_other_input_gives_the_bytes_of_the_cases_that_share_it(self):
         # Polish letters, an empty line and a negative number, in one run:
@@ -591,6 +630,11 @@ class RunPanel(Chromium):
         return self.driver.execute_script(
             "return document.querySelector('.run-ending').textContent")
 
+    def status(self):
+        """The status as its text holds it (a number's no-break spaces too)."""
+        return self.driver.execute_script(
+            "return document.querySelector('.run-status').textContent")
+
     # Times taken in the page, from each real click or key's own time stamp
     # (when the browser took it in): how long it waited to be handled, and
     # when the panel said it had stopped.
@@ -616,9 +660,8 @@ class RunPanel(Chromium):
             with self.subTest(stopped_by=how):
                 self.start_run("array_sum")
                 self.driver.switch_to.active_element.send_keys("300000000" + Keys.ENTER)
-                WebDriverWait(self.driver, 5).until(lambda driver: driver.execute_script(
-                    "return document.querySelector('.run-status').textContent")
-                    .startswith("Running"))
+                WebDriverWait(self.driver, 5).until(
+                    lambda driver: self.status() == said("Running… Stop or Ctrl+C ends it."))
                 self.driver.execute_script(self.INPUT_TIMES)
                 # Another control of the page answers a click at once.
                 summary = self.driver.find_element(By.CSS_SELECTOR, "details summary")
@@ -637,51 +680,11 @@ class RunPanel(Chromium):
                 self.assertLess(max(times["waited"]), 200, times)
                 self.assertLess(times["stopped"] - times["input"], 500, times)
                 self.assertTrue(self.ending().startswith("^C"), self.ending())
-                self.assertIn("Stopped", self.driver.find_element(
-                    By.CSS_SELECTOR, ".run-status").text)
+                self.assertEqual(self.status(), said(
+                    "Stopped by Ctrl+C: the program was ended where it stood."))
                 self.assertIn("run-start", self.driver.switch_to.active_element
                               .get_attribute("class"))
         self.assertEqual(self.driver.get_log("browser"), [])
-
-    def test_each_answer_shows_at_once_after_the_first_run(self):
-        # grades_raw asked for 40 grades, each sent as soon as the program
-        # asks for it: the time from Enter to the next prompt on the screen,
-        # taken in the page. The first run loads and compiles the program;
-        # the others only instantiate it again and add to the screen.
-        self.driver.get((SITE / "grades_raw.html").as_uri())
-        self.driver.set_script_timeout(60)
-        times = self.driver.execute_async_script("""
-            const [lines, done] = arguments;
-            const panel = document.querySelector('.run-panel');
-            const form = panel.querySelector('.run-answer');
-            const times = [];
-            let next = 0, sent = null;
-            new MutationObserver((records, observer) => {
-                const state = panel.dataset.state;
-                if (state === 'running') return;
-                if (sent !== null) times.push(performance.now() - sent);
-                if (state !== 'waiting' || next === lines.length) {
-                    observer.disconnect();
-                    done({times, state, screen: panel.querySelector('.run-screen').textContent});
-                    return;
-                }
-                form.querySelector('input').value = lines[next++];
-                sent = performance.now();
-                form.requestSubmit();
-            }).observe(panel, {attributes: true, attributeFilter: ['data-state']});
-            panel.querySelector('.run-start').click();""",
-            ["40"] + [str(2 + number % 4) for number in range(40)])
-        self.assertEqual(times["state"], "exit")
-        self.assertTrue(times["screen"].endswith("Uczeń oblał D:\n"), times["screen"][-40:])
-        self.assertEqual(len(times["times"]), 41)
-        # Answer 1 (the count) may still wait for the first run's compile.
-        # On a machine whose cores are shared (CI runs both editions' browser
-        # tests at once), most answers may wait for a core, so the median
-        # says more of the machine than of the panel. The fastest answer says
-        # what an answer itself costs: a run that compiled the module again
-        # took 46 ms and more, every time, so no answer came within 20 ms.
-        later = sorted(times["times"][1:])
-        self.assertLess(later[0], 20, times["times"])
 
     def test_endless_output_is_cut_at_the_limit(self):
         # A size of 1000000 and the end of input: a million prompts, 28 MB.
@@ -702,8 +705,15 @@ class RunPanel(Chromium):
         self.assertLessEqual(shown["output"], self.LIMIT)
         self.assertGreater(shown["output"], self.LIMIT - 64)
         self.assertLess(shown["page"], 2 * self.LIMIT)
-        self.assertIn(f"cut here, at {shown['output']} bytes", self.ending())
-        self.assertIn("1 MiB", self.driver.find_element(By.CSS_SELECTOR, ".run-status").text)
+        note = said("output cut here, at %(size)s bytes: the panel keeps at most %(limit)s "
+                    "bytes (1 MiB) of output, and stopped the program",
+                    size=shown["output"], limit=self.LIMIT)
+        self.assertTrue(self.ending().endswith(f"{note}\n"), self.ending())
+        self.assertEqual(self.status(), said(
+            "Stopped: the output reached the panel's limit of 1 MiB and was cut there, "
+            "at %(size)s bytes.", size=shown["output"]))
+        if EDITION == "pl":
+            self.assertEqual(english_words(note + self.status()), [])
 
     def test_answers_typed_ahead_in_one_burst_give_the_sample_dialogue(self):
         program = self.built.program("array_sum")
@@ -752,7 +762,7 @@ class RunPanel(Chromium):
             self.driver.switch_to.active_element.send_keys(line + Keys.ENTER)
         self.assertEqual(self.wait_for_prompt_or_end(), "exit")
         changes = self.driver.execute_script("return window.statusChanges")
-        self.assertEqual(changes[-1], "Exit status: 0.")
+        self.assertEqual(changes[-1], said("Exit status: %(status)s.", status=0))
         for before, after in zip(changes, changes[1:]):
             self.assertNotEqual(before, after, changes)
 
@@ -795,10 +805,180 @@ class RunPanel(Chromium):
                 self.assertEqual(len(marks), 1 if expected and not expected.endswith("\n") else 0)
                 # The status on the next line, then the shell's prompt.
                 newline = expected and not expected.endswith("\n")
-                self.assertEqual(self.ending(), ("\n" if newline else "") + "exit status 0\n")
+                self.assertEqual(self.ending(), ("\n" if newline else "") +
+                                 said("exit status %(status)s", status=0) + "\n")
                 self.assertEqual(len(self.driver.find_elements(
                     By.CSS_SELECTOR, ".run-ending .shell-prompt")), 1)
                 self.assertEqual(self.screen(), expected)
+
+    # A stand-in for a program's script (wasm/script_begin.js's programScript)
+    # that does what no program of the collection does: its program, in
+    # JavaScript, run through the options that em++'s runtime takes, writes
+    # a first line that changes from its third run on, as a program that
+    # did not repeat itself would, then asks for lines until the end of
+    # input, saying "ok" on standard error to each, and at the end fails as
+    # a runtime error would. Each change of the screen is counted: nodes
+    # added, nodes removed and texts changed in place.
+    STAND_IN = r"""
+        window.programScript = function () {
+          let runs = 0;
+          return function createProgram(options) {
+            runs += 1;
+            const run = runs;
+            const write = (fd, text) => options.write(fd, new TextEncoder().encode(text));
+            return Promise.resolve({callMain() {
+              try {
+                write(1, run < 3 ? 'Początek\n' : 'Inny początek\n');
+                for (;;) {
+                  write(1, 'Podaj: ');
+                  if (options.read(100).length === 0) {
+                    break;
+                  }
+                  write(2, 'ok\n');
+                }
+              } catch (thrown) {
+                options.quit(1, thrown);
+                return 1;
+              }
+              throw new Error('koniec');
+            }});
+          };
+        };
+        window.changes = [];
+        new MutationObserver((records) => {
+          const counted = {added: 0, removed: 0, changed: 0};
+          for (const record of records) {
+            counted.added += record.addedNodes.length;
+            counted.removed += record.removedNodes.length;
+            counted.changed += record.type === 'characterData';
+          }
+          window.changes.push(counted);
+        }).observe(document.querySelector('.run-screen'),
+                   {childList: true, characterData: true, subtree: true});"""
+
+    def test_each_run_adds_only_its_new_part_and_one_that_differs_is_drawn_afresh(self):
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        self.driver.execute_script(self.STAND_IN)
+        self.driver.find_element(By.CSS_SELECTOR, ".run-start").click()
+
+        def expected(runs, answers):
+            first = "Początek\n" if runs < 3 else "Inny początek\n"
+            return first + "Podaj: " + "".join(f"{answer}\nok\nPodaj: " for answer in answers)
+
+        answers = ["a", "b", "c", "d"]
+        for number in range(len(answers) + 1):
+            self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+            self.assertEqual(self.screen(), expected(number + 1, answers[:number]))
+            if number < len(answers):
+                self.driver.execute_script("window.changes = []")
+                self.driver.switch_to.active_element.send_keys(answers[number] + Keys.ENTER)
+                self.wait_for_prompt_or_end()
+                changes = self.driver.execute_script("return window.changes")
+                runs = number + 2
+                with self.subTest(run=runs):
+                    removed = sum(change["removed"] for change in changes)
+                    changed = sum(change["changed"] for change in changes)
+                    if runs == 3:  # its first line differs: the whole screen again
+                        self.assertGreater(removed, 0, changes)
+                    else:  # the echo, "ok" and the prompt: three spans added
+                        self.assertEqual((removed, changed), (0, 0), changes)
+                        self.assertEqual(sum(change["added"] for change in changes), 3)
+        self.driver.execute_script("document.querySelector('.run-end').click()")
+        self.assertEqual(self.wait_for_prompt_or_end(), "exit")
+        self.assertEqual(self.screen(), expected(6, answers))
+        kinds = self.driver.execute_script("""
+            const screen = document.querySelector('.run-screen');
+            return ['out', 'err', 'echo'].map((kind) => [...screen.querySelectorAll('.run-' + kind)]
+                                                       .map((e) => e.textContent).join(''))""")
+        self.assertEqual(kinds, ["Inny początek\n" + "Podaj: " * 5, "ok\n" * 4, "a\nb\nc\nd\n"])
+        # The runtime's message is its own, in English, inside the status.
+        self.assertEqual(self.status(), said("Exit status: %(status)s. (%(message)s)",
+                                             status=134, message="Error: koniec"))
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('.run-status [lang]')]"
+            ".map((e) => [e.lang, e.textContent])"), [["en", "Error: koniec"]])
+        self.assertEqual(self.driver.get_log("browser"), [])
+
+    def test_the_panel_speaks_the_language_of_its_page(self):
+        # Each thing the panel says, with the element that shows it: the
+        # text, and the language that element and its ancestors declare.
+        shown = {}
+
+        def take(name, selector, script="return element.textContent"):
+            shown[name] = self.driver.execute_script(
+                "const element = document.querySelector(arguments[0]);"
+                f"return [(() => {{ {script} }})(), element.closest('[lang]').lang]",
+                selector)
+
+        # Before the program is loaded: the status says it loads, and the
+        # field, before any prompt, is named as standard input.
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        self.driver.find_element(By.CSS_SELECTOR, ".run-start").click()
+        take("loading", ".run-status")
+        take("input", ".run-prompt")
+        self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+        take("waiting", ".run-status")
+        self.driver.switch_to.active_element.send_keys("-5" + Keys.ENTER)
+        self.assertEqual(self.wait_for_prompt_or_end(), "exit")
+        take("exit", ".run-status")
+        take("exit-note", ".run-ending .run-note")
+        take("shell-prompt", ".run-ending .shell-prompt",
+             "return element.getAttribute('aria-label')")
+        # A last line without a line feed: the mark in the panel and in the
+        # page's own output blocks, its words drawn by the stylesheet.
+        self.start_run("print_11_101")
+        self.assertEqual(self.wait_for_prompt_or_end(), "exit")
+        for where in (".run-ending", "pre.output", ".marks-legend"):
+            take(f"mark {where}", f"{where} .no-newline",
+                 "return getComputedStyle(element, '::after').content")
+            take(f"mark title {where}", f"{where} .no-newline", "return element.title")
+        # A long run, stopped.
+        self.start_run("array_sum")
+        self.driver.switch_to.active_element.send_keys("300000000" + Keys.ENTER)
+        # The status changes once the run has taken a moment.
+        WebDriverWait(self.driver, 5).until(lambda driver: self.status() not in (
+            "", said("Loading the program…"),
+            said("Waiting for a line of input: type it and press Enter.")))
+        take("running", ".run-status")
+        self.driver.find_element(By.CSS_SELECTOR, ".run-stop").click()
+        take("stopped", ".run-status")
+        # A program that cannot be loaded.
+        self.driver.get((SITE / "array_sum.html").as_uri())
+        self.driver.execute_script(
+            "const panel = document.querySelector('.run-panel');"
+            "panel.dataset.script = '../run/missing.js';"
+            "panel.querySelector('.run-start').click()")
+        self.assertEqual(self.wait_for_prompt_or_end(), "failed")
+        take("failed", ".run-status")
+        take("failed-note", ".run-ending .run-note")
+        # The browser reported the missing file.
+        self.assertTrue(all("missing.js" in entry["message"]
+                            for entry in self.driver.get_log("browser")))
+
+        mark = said("no line feed")
+        title = said("The output ends without a line feed.")
+        wanted = {
+            "loading": said("Loading the program…"),
+            "input": said("Standard input"),
+            "waiting": said("Waiting for a line of input: type it and press Enter."),
+            "exit": said("Exit status: %(status)s.", status=1),
+            "exit-note": said("exit status %(status)s", status=1),
+            "shell-prompt": said("the shell's prompt, after the program ended"),
+            "running": said("Running… Stop or Ctrl+C ends it."),
+            "stopped": said("Stopped by Ctrl+C: the program was ended where it stood."),
+            "failed": said("The program could not run: %(reason)s", reason=said(
+                "%(script)s could not be loaded", script="../run/missing.js")),
+            "failed-note": said("the program could not run"),
+            **{f"mark {where}": f'"{mark}"' for where in (".run-ending", "pre.output",
+                                                         ".marks-legend")},
+            **{f"mark title {where}": title for where in (".run-ending", "pre.output",
+                                                         ".marks-legend")},
+        }
+        self.assertEqual(shown, {name: [text, EDITION] for name, text in wanted.items()})
+        if EDITION == "pl":
+            for name, (text, _) in shown.items():
+                with self.subTest(shown=name):
+                    self.assertEqual(english_words(text), [], text)
 
     def test_skip_link_and_target_sizes_at_desktop_and_phone_width(self):
         for size in (axe_check.DESKTOP, axe_check.PHONE):
@@ -847,6 +1027,63 @@ class RunPanel(Chromium):
         self.assertEqual(self.driver.get_log("browser"), [])
         # A generous bound: a test on a busy machine is no benchmark.
         self.assertLess(run["ms"], 2000)
+
+
+class AnswerTime(Chromium):
+    """The time an answer takes to show. CTest runs this class apart, in one
+    edition, with no other test beside it (RUN_SERIAL): the two editions'
+    browser tests, run at once on two cores, would measure each other."""
+
+    def test_each_answer_shows_within_20_ms_after_the_first_run(self):
+        # grades_raw asked for 40 grades, each sent as soon as the program
+        # asks for it: the time from Enter to the next prompt on the screen,
+        # taken in the page. The first run loads and compiles the program;
+        # the others only instantiate it again and add what they add to the
+        # screen, which takes 2 to 4 ms on a core of its own. Half the 40
+        # answers must show within 20 ms. A machine busy with other work
+        # delays most answers by waiting for a core (at a load average of 10
+        # on 2 cores the median was 14 to 28 ms, the fastest answer still
+        # 2 ms), so a round whose median is over 20 ms is run again, up to
+        # three rounds: a quiet moment shows what an answer costs, and a
+        # panel whose answer costs 20 ms of work fails every round.
+        medians = []
+        for _ in range(3):
+            later = self.answer_times()
+            medians.append(statistics.median(later))
+            if medians[-1] < 20:
+                break
+        self.assertLess(medians[-1], 20, f"medians of each round: {medians}; the last: {later}")
+
+    def answer_times(self):
+        """The times of answers 2 to 41 of a dialogue of 41, in ms."""
+        self.driver.get((SITE / "grades_raw.html").as_uri())
+        self.driver.set_script_timeout(60)
+        times = self.driver.execute_async_script("""
+            const [lines, done] = arguments;
+            const panel = document.querySelector('.run-panel');
+            const form = panel.querySelector('.run-answer');
+            const times = [];
+            let next = 0, sent = null;
+            new MutationObserver((records, observer) => {
+                const state = panel.dataset.state;
+                if (state === 'running') return;
+                if (sent !== null) times.push(performance.now() - sent);
+                if (state !== 'waiting' || next === lines.length) {
+                    observer.disconnect();
+                    done({times, state, screen: panel.querySelector('.run-screen').textContent});
+                    return;
+                }
+                form.querySelector('input').value = lines[next++];
+                sent = performance.now();
+                form.requestSubmit();
+            }).observe(panel, {attributes: true, attributeFilter: ['data-state']});
+            panel.querySelector('.run-start').click();""",
+            ["40"] + [str(2 + number % 4) for number in range(40)])
+        self.assertEqual(times["state"], "exit")
+        self.assertTrue(times["screen"].endswith("Uczeń oblał D:\n"), times["screen"][-40:])
+        self.assertEqual(len(times["times"]), 41)
+        # Answer 1 (the count) may still wait for the first run's compile.
+        return times["times"][1:]
 
 
 if __name__ == "__main__":
