@@ -4,6 +4,7 @@ named by its file. Run as the CTest test teaching.texts-reader:
     python3 lib/python/test_texts.py
 """
 import pathlib
+import re
 import tempfile
 import unittest
 from types import SimpleNamespace
@@ -116,28 +117,34 @@ class Glossary(Fixture):
         return path
 
     def test_reads_each_row_by_its_header(self):
-        path = self.glossary('term\tpolish\texplanation\tpolish_explanation\n'
-                             'free store\tpamięć wolna\tWhere "new" takes memory.\tSkąd "new" '
-                             'bierze pamięć.\n\n'
-                             'stream\tstrumień\tA flow of bytes.\tCiąg bajtów.\n')
+        path = self.glossary('term\tpolish\tpolish_forms\texplanation\tpolish_explanation\n'
+                             'free store\tpamięć wolna\tpamięć wolna|sterta\t'
+                             'Where "new" takes memory.\tSkąd "new" bierze pamięć.\n\n'
+                             'stream\tstrumień\tstrumień\tA flow of bytes.\tCiąg bajtów.\n')
         self.assertEqual(texts.read_glossary(path), [
-            {"term": "free store", "polish": "pamięć wolna",
+            {"term": "free store", "polish": "pamięć wolna", "polish_forms": "pamięć wolna|sterta",
              "explanation": 'Where "new" takes memory.',
              "polish_explanation": 'Skąd "new" bierze pamięć.'},
-            {"term": "stream", "polish": "strumień", "explanation": "A flow of bytes.",
-             "polish_explanation": "Ciąg bajtów."}])
+            {"term": "stream", "polish": "strumień", "polish_forms": "strumień",
+             "explanation": "A flow of bytes.", "polish_explanation": "Ciąg bajtów."}])
 
-    def test_refuses_a_wrong_header_a_short_long_or_empty_row_and_a_second_term(self):
-        header = "term\tpolish\texplanation\tpolish_explanation\n"
-        for text, said in (("term\tpolish\texplanation\na\tb\tc\n", "glossary.tsv:1: the header"),
-                           ("term\tpolski\texplanation\tpolish_explanation\na\tb\tc\td\n",
+    def test_refuses_a_wrong_header_a_short_long_or_empty_row_a_second_term_or_form(self):
+        header = "term\tpolish\tpolish_forms\texplanation\tpolish_explanation\n"
+        for text, said in (("term\tpolish\texplanation\tpolish_explanation\na\tb\tc\td\n",
                             "glossary.tsv:1: the header"),
-                           (header + "a\tb\tc\n", "glossary.tsv:2: needs 4 non-empty fields"),
-                           (header + "a\tb\tc\t\n", "glossary.tsv:2: needs 4"),
-                           (header + "a\tb\tc\td\te\n", "glossary.tsv:2: needs 4"),
-                           (header + "a\t \tc\td\n", "glossary.tsv:2: needs 4"),
-                           (header + "a\tb\tc\td\na\td\te\tf\n",
-                            "glossary.tsv:3: a is there already")):
+                           ("term\tpolski\tpolish_forms\texplanation\tpolish_explanation\n"
+                            "a\tb\tf\tc\td\n", "glossary.tsv:1: the header"),
+                           (header + "a\tb\tc\td\n", "glossary.tsv:2: needs 5 non-empty fields"),
+                           (header + "a\tb\tf\tc\t\n", "glossary.tsv:2: needs 5"),
+                           (header + "a\tb\tf\tc\td\te\n", "glossary.tsv:2: needs 5"),
+                           (header + "a\tb\t \tc\td\n", "glossary.tsv:2: needs 5"),
+                           (header + "a\tb\tf\tc\td\na\td\tg\te\tf\n",
+                            "glossary.tsv:3: a is there already"),
+                           (header + "a\tb\tf||g\tc\td\n", 'glossary.tsv:2: the Polish form ""'),
+                           (header + "a\tb\tf|g  h\tc\td\n",
+                            'glossary.tsv:2: the Polish form "g  h"'),
+                           (header + "a\tb\tf|Zg\tc\td\nx\ty\tzG\tc\td\n",
+                            'glossary.tsv:3: the Polish form "zG" names a already')):
             with self.subTest(text=text):
                 with self.assertRaises(texts.TextError) as refusal:
                     texts.read_glossary(self.glossary(text))
@@ -185,6 +192,61 @@ class PolishDescription(Fixture):
                     texts.polish_description(text, self.readme)
                 self.assertIn(f"{self.readme}: ", str(refusal.exception))
                 self.assertIn(said, str(refusal.exception))
+
+
+class PolishGlossary(Fixture):
+    """The glossary in Polish texts: each term found by the forms its row
+    lists."""
+
+    ENTRIES = [
+        {"term": "pointer", "polish": "wskaźnik", "explanation": "-",
+         "polish_forms": "wskaźnik|wskaźnika|wskaźnikiem|wskaźniki"},
+        {"term": "null pointer", "polish": "wskaźnik pusty", "explanation": "-",
+         "polish_forms": "wskaźnik pusty|wskaźnika pustego"},
+        {"term": "free store", "polish": "pamięć wolna", "explanation": "-",
+         "polish_forms": "pamięć wolna|pamięci wolnej|stercie"},
+    ]
+
+    def setUp(self):
+        super().setUp()
+        self.glossary = texts.Glossary(self.ENTRIES)
+
+    def linked(self, text):
+        """The text as HTML, its term links as (id, the words linked)."""
+        shown = str(texts.html(text, self.readme, [], self.glossary.polish))
+        return re.findall(r'<a class="term" href="glossary.html#([^"]+)">([^<]+)</a>', shown)
+
+    def test_links_an_inflected_form_in_any_case_once_to_the_english_terms_entry(self):
+        self.assertEqual(self.linked("Z wskaźnikiem. Wskaźnik i wskaźnika."),
+                         [("term-pointer", "wskaźnikiem")])
+        self.assertEqual(self.linked("WSKAŹNIKA nie ma."), [("term-pointer", "WSKAŹNIKA")])
+        self.assertEqual(self.linked("w pamięci\nwolnej, na stercie"),
+                         [("term-free-store", "pamięci wolnej")])
+
+    def test_a_word_that_only_begins_or_ends_with_a_form_does_not_link(self):
+        for text in ("wskaźnikowy typ", "wskaźnikami", "przedwskaźnik", "wskaźnik-owy",
+                     "nie-wskaźnik", "wskaźnikA1"):
+            with self.subTest(text=text):
+                self.assertEqual(self.linked(text), [])
+
+    def test_only_the_forms_listed_link_and_english_names_do_not(self):
+        self.assertEqual(self.linked("pointer, pointers, free store"), [])
+        self.assertEqual(texts.linked_terms("a pointer", self.readme, self.glossary), ["pointer"])
+
+    def test_a_longer_form_is_taken_whole_before_a_shorter_one_inside_it(self):
+        self.assertEqual(self.linked("Wskaźnik pusty to nie wskaźnik pustego wskaźnika"),
+                         [("term-null-pointer", "Wskaźnik pusty"), ("term-pointer", "wskaźnik")])
+
+    def test_code_and_link_labels_link_nothing_and_the_first_use_is_in_the_words(self):
+        text = ("`wskaźnik` i [wskaźnik](https://x.org/) na stercie\n\n"
+                "- potem wskaźnika, i wskaźnik pusty")
+        self.assertEqual(self.linked(text), [("term-free-store", "stercie"),
+                                             ("term-pointer", "wskaźnika"),
+                                             ("term-null-pointer", "wskaźnik pusty")])
+        self.assertEqual(texts.linked_terms(text, self.readme, self.glossary.polish),
+                         ["pointer", "null pointer", "free store"])
+        self.assertEqual(texts.linked_terms("`wskaźnik` [wskaźnik](https://x.org/)",
+                                            self.readme, self.glossary.polish), [])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ texts' check refuses what it refuses, so both read a text alike.
     import texts
     glossary = texts.Glossary(texts.read_glossary(root / "site" / "glossary.tsv"))
     html = texts.html(readme_text, readme_path, cases, glossary)
+    html_pl = texts.html(polish_text, polish_path, cases, glossary.polish)
 
 A text is paragraphs and "- " lists of `code`, [links](address) and words. A
 link with a scheme (https:) goes where it says; any other link leads, from
@@ -16,6 +17,7 @@ the page: the common file names the case whatever variant's file a build
 takes. Anything else stops with TextError, naming the file.
 """
 import csv
+import functools
 import pathlib
 import re
 
@@ -23,7 +25,7 @@ import markupsafe
 
 import markdown_text
 
-GLOSSARY_FIELDS = ["term", "polish", "explanation", "polish_explanation"]
+GLOSSARY_FIELDS = ["term", "polish", "polish_forms", "explanation", "polish_explanation"]
 SCHEME = re.compile(r"[a-z]+:")
 
 _PARSER = markdown_text.text_parser()
@@ -103,9 +105,12 @@ def polish_description(text, source):
 
 def read_glossary(path):
     """The glossary's rows, each a dict of term, polish (its Polish name),
-    explanation and polish_explanation (the same definition in Polish): a
-    TSV with that header, four non-empty fields a row, each term once."""
-    problems, entries, terms = [], [], set()
+    polish_forms (the Polish words that name it in a text, each as written
+    in some case and number, separated by "|"), explanation and
+    polish_explanation (the same definition in Polish): a TSV with that
+    header, five non-empty fields a row, each term once, each Polish form
+    under one term only."""
+    problems, entries, terms, forms = [], [], set(), {}
     with open(path, encoding="utf-8", newline="") as file:
         rows = csv.DictReader(file, delimiter="\t", quoting=csv.QUOTE_NONE, restkey="extra")
         if rows.fieldnames != GLOSSARY_FIELDS:
@@ -120,9 +125,23 @@ def read_glossary(path):
             else:
                 terms.add(row["term"])
                 entries.append(row)
+                for form in row["polish_forms"].split("|"):
+                    if form != " ".join(form.split()) or not form:
+                        problems.append(f"{where}: the Polish form \"{form}\" must be words "
+                                        "separated by single spaces, forms by \"|\"")
+                    elif form.lower() in forms:
+                        problems.append(f"{where}: the Polish form \"{form}\" names "
+                                        f"{forms[form.lower()]} already")
+                    else:
+                        forms[form.lower()] = row["term"]
     if problems:
         raise TextError("\n".join(problems))
     return entries
+
+
+def polish_forms(entry):
+    """The Polish words that name a glossary entry's term in a text."""
+    return entry["polish_forms"].split("|")
 
 
 def term_id(term):
@@ -132,22 +151,37 @@ def term_id(term):
 
 class Glossary:
     """The glossary's terms, each with its entry's id, and a pattern that
-    finds them in a text: whole words, any case, with a plural ending."""
+    finds them in a text of one language, whole words in any case: in
+    English each term as named, with a plural ending; in Polish
+    (language "pl") each of its polish_forms, as listed, since a Polish
+    word changes its ending by its role in the sentence and no one ending
+    fits them all."""
 
-    def __init__(self, entries):
+    def __init__(self, entries, language="en"):
         self.entries = [dict(entry, id=term_id(entry["term"])) for entry in entries]
-        terms = sorted((entry["term"] for entry in self.entries), key=len, reverse=True)
+        # Each form, lower case, and the term it names.
+        self.terms = {form.lower(): entry["term"] for entry in self.entries
+                      for form in (polish_forms(entry) if language == "pl" else [entry["term"]])}
+        # The longest form first, so that a form holding a shorter one (a
+        # null pointer, a pointer) is taken whole.
+        forms = sorted(self.terms, key=len, reverse=True)
+        ending = r"(?:e?s)?" if language == "en" else ""
         self.pattern = re.compile(
-            r"(?<![\w-])(" + "|".join(re.escape(term) for term in terms) + r")(?:e?s)?(?![\w-])",
-            re.IGNORECASE)
-        self.ids = {entry["term"].lower(): entry["id"] for entry in self.entries}
+            r"(?<![\w-])(" + "|".join(re.escape(form) for form in forms) + ")" + ending
+            + r"(?![\w-])", re.IGNORECASE)
+        self.ids = {entry["term"]: entry["id"] for entry in self.entries}
+
+    @functools.cached_property
+    def polish(self):
+        """The same glossary, finding its terms in Polish texts."""
+        return Glossary(self.entries, "pl")
 
     def linked(self, text, seen):
         """text, escaped, with the first use of each term not in seen linked
         to its entry; adds the terms it links to seen."""
         parts, last = [], 0
         for match in self.pattern.finditer(text):
-            term = match.group(1).lower()
+            term = self.terms[match.group(1).lower()]
             if term in seen:
                 continue
             seen.add(term)
@@ -157,6 +191,18 @@ class Glossary:
             last = match.end()
         parts.append(markupsafe.escape(text[last:]))
         return markupsafe.Markup("").join(parts)
+
+
+def linked_terms(text, source, glossary):
+    """The glossary's terms whose first use in the text html links to their
+    entry, in the glossary's order."""
+    seen = set()
+    for token in _blocks(text, source):
+        if token.type == "inline":
+            for kind, content in _parts(token.children):
+                if kind == "words":
+                    glossary.linked(content, seen)
+    return [entry["term"] for entry in glossary.entries if entry["term"] in seen]
 
 
 def html(text, source, cases, glossary=None):
@@ -221,33 +267,44 @@ def _words(text):
     return re.sub(r"[ \t]*\n[ \t]*", " ", text)
 
 
-def _inline_html(tokens, source, cases, glossary, seen):
-    parts, words = [], ""
+def _parts(tokens):
+    """A run of inline tokens as the reader sees it, in order: ("words",
+    text) for each stretch of words between code and links, ("code",
+    content), and ("link", (address, the label's tokens))."""
+    words = ""
     tokens = iter(tokens)
-
-    def emit_words():
-        nonlocal words
-        if words:
-            parts.append(glossary.linked(words, seen) if glossary else markupsafe.escape(words))
-            words = ""
-
     for token in tokens:
         if token.type == "text":
             words += _words(token.content)
-        elif token.type == "code_inline":
-            emit_words()
-            parts.append(markupsafe.Markup("<code>{}</code>").format(token.content))
-        elif token.type == "link_open":
-            emit_words()
-            address = token.attrGet("href")
-            label = []
-            for inner in tokens:
-                if inner.type == "link_close":
-                    break
-                label.append(inner)
+        elif token.type in ("code_inline", "link_open"):
+            if words:
+                yield "words", words
+                words = ""
+            if token.type == "code_inline":
+                yield "code", token.content
+            else:
+                label = []
+                for inner in tokens:
+                    if inner.type == "link_close":
+                        break
+                    label.append(inner)
+                yield "link", (token.attrGet("href"), label)
+    if words:
+        yield "words", words
+
+
+def _inline_html(tokens, source, cases, glossary, seen):
+    parts = []
+    for kind, content in _parts(tokens):
+        if kind == "words":
+            parts.append(glossary.linked(content, seen) if glossary
+                         else markupsafe.escape(content))
+        elif kind == "code":
+            parts.append(markupsafe.Markup("<code>{}</code>").format(content))
+        else:
+            address, label = content
             target = (address if SCHEME.match(address)
                       else "#" + linked_case(source, address, cases).anchor)
             parts.append(markupsafe.Markup('<a href="{}">{}</a>').format(
                 target, _inline_html(label, source, cases, None, set())))
-    emit_words()
     return markupsafe.Markup("").join(parts)
