@@ -521,7 +521,7 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
             answers=answers,
             cases=load_cases(golden_cases, listed.sample, build_manifest.flush_causes),
             notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
-            notes_pl=texts.html(notes_pl, listed.notes_pl, golden_cases),
+            notes_pl=texts.html(notes_pl, listed.notes_pl, golden_cases, glossary.polish),
             exercises=loaded_exercises,
             exercises_pl=polish_exercises,
             compiler_explorer=compiler_explorer_link(

@@ -301,9 +301,10 @@ class Pages(unittest.TestCase):
                 self.assertEqual(len(linked), len(set(linked)), "a term linked twice")
                 for code in notes.cssselect("code"):
                     self.assertEqual(list(code), [], "a link inside code")
-        if not POLISH:  # the Polish notes inflect their terms: none is linked
-            self.assertIn("glossary.html#term-free-store", [
-                a.get("href") for a in self.trees["grades_raw.html"].cssselect("a.term")])
+        # The Polish notes link a term by its inflected form ("na stercie"),
+        # to the same entry as the English.
+        self.assertIn("glossary.html#term-free-store", [
+            a.get("href") for a in self.trees["grades_raw.html"].cssselect("a.term")])
 
     def test_exercises_show_their_change_and_hide_the_answer_naming_the_cases_that_change(self):
         for program in self.build_manifest.programs:
