@@ -10,8 +10,9 @@ leave nothing out.
   (Each case's own sentence is part of the rule of what a case is: the
   configure step checks it, and the manifest carries it.)
 - site/glossary.tsv has the header
-  "term<TAB>polish<TAB>explanation<TAB>polish_explanation" and then rows of
-  four non-empty fields, each term once.
+  "term<TAB>polish<TAB>polish_forms<TAB>explanation<TAB>polish_explanation"
+  and then rows of five non-empty fields, each term once, each Polish form
+  under one term only.
 - No text that a page shows (the notes, each case's sentence, the exercises'
   titles, questions and answers, the glossary, the templates' own words)
   speaks of how the tests are kept: golden files, expected files such as
@@ -27,7 +28,9 @@ leave nothing out.
   English exercises and their changes), and the glossary's
   polish_explanation. A Polish text links to the same cases' .out files, in
   the same order, as its original, and speaks of the test suite in neither
-  language (plik .out, test, CTest ...).
+  language (plik .out, test, CTest ...). A program's README.pl.md links the
+  same glossary terms as its README.md: the terms whose polish_forms it
+  uses are those whose English names README.md uses.
 
     check_texts.py --words <file>...
 
@@ -94,6 +97,15 @@ def check_glossary(path):
     return []
 
 
+def load_glossary(path):
+    """The glossary, or None where check_glossary finds it missing or
+    broken."""
+    try:
+        return texts.Glossary(texts.read_glossary(path))
+    except (OSError, texts.TextError):
+        return None
+
+
 def shown_template(text):
     """The words of a template that a reader sees or hears."""
     return TAG.sub(" ", JINJA.sub(" ", text)) + " " + " ".join(SHOWN_ATTRIBUTE.findall(text))
@@ -133,18 +145,33 @@ def same_links(original, original_text, polish, polish_text):
             "in the same order"]
 
 
-def check_polish_notes(program):
+def same_terms(original, original_text, polish, polish_notes, glossary):
+    """A problem when the Polish notes link other glossary terms than their
+    original."""
+    theirs = texts.linked_terms(original_text, original, glossary)
+    ours = texts.linked_terms(polish_notes, polish, glossary.polish)
+    if ours == theirs:  # both in the glossary's order
+        return []
+    return [f"{polish}: links the glossary's {', '.join(ours) or 'no term'}; "
+            f"{pathlib.Path(original).name} links {', '.join(theirs) or 'no term'} "
+            "(a Polish text links a term through the forms in the glossary's polish_forms)"]
+
+
+def check_polish_notes(program, glossary):
     """The program's README.pl.md: there, opening with the program's
-    description (texts.polish_description), linking as README.md does, and
-    speaking of no test."""
+    description (texts.polish_description), linking to cases and, with a
+    glossary, to its terms as README.md does, and speaking of no test."""
     original = program.notes
     polish = polish_version(original)
     if not polish.is_file():
         return [f"{polish} is missing: {original} in Polish, linking to the same cases"]
     try:
         text = polish.read_text(encoding="utf-8")
-        texts.polish_description(text, polish)
-        return (same_links(original, original.read_text(encoding="utf-8"), polish, text)
+        _, notes = texts.polish_description(text, polish)
+        original_text = original.read_text(encoding="utf-8")
+        return (same_links(original, original_text, polish, text)
+                + (same_terms(original, original_text, polish, notes, glossary)
+                   if glossary else [])
                 + polish_words(polish, texts.plain_text(text, polish)))
     except texts.TextError as error:
         return [str(error)]
@@ -257,10 +284,12 @@ def main(arguments=None):
     problems = []
     for program in build_manifest.programs:
         problems += check_notes(program, build_manifest.cases_of(program.name))
-    problems += check_glossary(options.root.resolve() / "site" / "glossary.tsv")
+    glossary_path = options.root.resolve() / "site" / "glossary.tsv"
+    problems += check_glossary(glossary_path)
     problems += check_words(build_manifest, options.root.resolve())
+    glossary = load_glossary(glossary_path)
     for program in build_manifest.programs:
-        problems += check_polish_notes(program)
+        problems += check_polish_notes(program, glossary)
         if program.exercises:
             problems += check_polish_exercises(program)
     problems += check_polish_golden(build_manifest)

@@ -106,7 +106,9 @@ class PolishWords(unittest.TestCase):
 class PolishVersions(unittest.TestCase):
     """check_texts.py on the source tree fixtures/polish/: a golden folder
     without README.pl.md, a glossary whose Polish name speaks of tests, and
-    the programs in programs/, each with its fault in its name."""
+    the programs in programs/, each with its fault in its name (good has
+    none: its notes link the glossary's stream, in Polish through the
+    genitive "strumienia")."""
 
     def check(self, programs):
         root = FIXTURES / "polish"
@@ -140,6 +142,11 @@ class PolishVersions(unittest.TestCase):
             ("unexercised", "exercises.pl.md", " is missing"),
             ("exercised", "exercises.pl.md", ":1: exercise 'Dwójka': links to "
                                              "../../tests/golden/told/second.out, and"),
+            # (the stream that its description names is not what to notice)
+            ("unlinked", "README.pl.md", ": links the glossary's case; "
+                                         "README.md links case, stream"),
+            ("overlinked", "README.pl.md", ": links the glossary's case, stream; "
+                                           "README.md links case"),
         ]
         for program, name, says in cases:
             with self.subTest(program=program):
