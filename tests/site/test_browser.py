@@ -34,7 +34,6 @@ What each case must give comes from CTest's own list: the files that its
 golden test compares, and on the WebAssembly build, those its wasm test
 compares.
 """
-import argparse
 import json
 import pathlib
 import re
@@ -54,26 +53,19 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.wait import WebDriverWait
 
 import axe_check
-import catalogue  # what the catalogue and its tests share, in lib/python/
 import golden_tests
 import headless_chromium  # in lib/python/, as the handouts are printed
 import manifest  # the build's manifest reader, in lib/python/
+import site_arguments
 
 
 
 def arguments():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
-    parser.add_argument("--edition", required=True, choices=sorted(catalogue.EDITIONS),
-                        help="the edition whose pages to drive, by its language: its folder")
+    parser = site_arguments.parser(__doc__, edition=True, ctest=True)
     parser.add_argument("--chromium", required=True, help="the Chromium to drive")
     parser.add_argument("--chromedriver", required=True, help="its WebDriver")
     parser.add_argument("--screenshots", type=pathlib.Path, required=True,
                         help="the folder to save the screenshots in")
-    parser.add_argument("--build", type=pathlib.Path, required=True,
-                        help="the build folder, with manifest.tsv and CTest's tests")
-    parser.add_argument("--ctest", required=True, help="the ctest command")
-    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
     parser.add_argument("--pdftotext", required=True,
                         help="poppler's pdftotext, to count a printed page's pages")
     return parser.parse_known_args()

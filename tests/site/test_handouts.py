@@ -10,7 +10,6 @@ its answer only in handout-answers.pdf.
     test_handouts.py --site <site folder> --edition <pl|en> --build <build folder>
                      --root <source root> --pdftotext <pdftotext>
 """
-import argparse
 import pathlib
 import re
 import subprocess
@@ -20,6 +19,7 @@ import unittest
 
 import exercises  # the exercises.md reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
+import site_arguments  # beside this file
 
 
 # The headings every program has in a handout, in each edition's words, as
@@ -30,13 +30,7 @@ HEADINGS = {"pl": ["Spis treści", "Licencja", "Na co zwrócić uwagę", "Kod ź
 
 
 def arguments():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
-    parser.add_argument("--edition", required=True, choices=sorted(HEADINGS),
-                        help="the edition whose handouts to read, by its language")
-    parser.add_argument("--build", type=pathlib.Path, required=True,
-                        help="the build folder, with manifest.tsv")
-    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
+    parser = site_arguments.parser(__doc__, edition=True)
     parser.add_argument("--pdftotext", required=True, help="poppler's pdftotext")
     return parser.parse_known_args()
 

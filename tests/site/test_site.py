@@ -17,7 +17,6 @@ and the site's root opens the Polish one.
 The pages are read by html5lib into lxml's tree, and queried with CSS
 selectors.
 """
-import argparse
 import base64
 import json
 import pathlib
@@ -36,19 +35,13 @@ import exercises  # the reader of exercises.md, in lib/python/
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
 import markdown_text  # the project's Markdown reader, in lib/python/
+import site_arguments
 import texts  # the teaching texts' reader, in lib/python/
 
 
 
 def arguments():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
-    parser.add_argument("--edition", required=True, choices=sorted(catalogue.EDITIONS),
-                        help="the edition to check, by its language: its folder in the site")
-    parser.add_argument("--build", type=pathlib.Path, required=True,
-                        help="the build folder, with manifest.tsv and CTest's tests")
-    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
-    parser.add_argument("--ctest", required=True, help="the ctest command")
+    parser = site_arguments.parser(__doc__, edition=True, ctest=True)
     parser.add_argument("--compiler", required=True, help="the C++ compiler of the build")
     return parser.parse_known_args()
 
