@@ -24,7 +24,7 @@ import site_arguments  # beside this file
 
 # The headings every program has in a handout, in each edition's words, as
 # written for the reader (not taken from the catalogue the build uses).
-HEADINGS = {"pl": ["Spis treści", "Licencja", "Na co zwrócić uwagę", "Kod źródłowy",
+HEADINGS = {"pl": ["Spis treści", "Licencja", "Omówienie", "Kod źródłowy",
                    "Na terminalu"],
             "en": ["Contents", "Licence", "What to notice", "Source", "At a terminal"]}
 
