@@ -20,10 +20,9 @@
 // when it finds the end of input), and what the program wrote until then is
 // the screen at that prompt. The worker keeps the compiled module and only
 // instantiates it again for each run, and it hands the page only the part
-// of a run's screen past what the page shows, which the page adds to it:
-// an answer costs what it adds, however long the dialogue before it. Lines
-// typed while a run lasts are kept, in order, and handed over when the
-// program asks for them.
+// of a run's screen past what the page shows, which the page appends to
+// what it shows. Lines typed while a run lasts are kept, in order, and
+// handed over when the program asks for them.
 //
 // A run that writes more than LIMIT bytes is stopped there: the page never
 // holds more, and says where the output was cut.
