@@ -42,7 +42,7 @@ import catalogue  # what the catalogue and its tests share, in lib/python/
 import exercises  # the reader of exercises.md, in lib/python/
 import flush_marks  # the .flush files' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
-import markdown_text  # the project's Markdown reader, in lib/python/
+import readme  # the README as a page, and its Polish version, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
 COMPILER_EXPLORER = "https://godbolt.org/clientstate/"
@@ -553,25 +553,6 @@ def stylesheet(here, causes):
             + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
 
 
-def heading_id(text):
-    """The id of a heading of the README's page, from its words."""
-    return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")
-
-
-def readme_page(path):
-    """The repository's README as HTML, read by the project's document reader:
-    each heading with an id from its words, so that other pages link its
-    sections, and each block of commands focusable, since it may scroll."""
-    parser = markdown_text.document_parser()
-    tokens = parser.parse(read_text(path))
-    for token, following in zip(tokens, tokens[1:]):
-        if token.type == "heading_open":
-            token.attrSet("id", heading_id(following.content))
-    html = parser.renderer.render(tokens, parser.options, {})
-    return markupsafe.Markup(html.replace("<pre>", '<pre tabindex="0">')
-                             .replace("<table>", '<table tabindex="0">'))
-
-
 def copy_sources(root, programs, out):
     """Each program's source files, the shared header too, under source/ in
     the site, at their paths in the repository, so that a file saved from a
@@ -649,9 +630,17 @@ def main():
     for listed in build_manifest.programs:
         shutil.copy(listed.wasm, out / "run" / f"{listed.name}.js")
     # Each edition in a folder of its language's code.
-    readme = readme_page(root / "README.md")
+    # The README's page: README.md in English, its Polish version in Polish,
+    # which must be in step with it.
+    try:
+        readmes = {language: readme.page(root / "README.md") if language == "en"
+                   else readme.page(root / f"README.{language}.md", original=root / "README.md")
+                   for language in catalogue.EDITIONS}
+    except (OSError, readme.OutOfStep) as error:
+        raise SystemExit(str(error)) from None
     for language in catalogue.EDITIONS:
-        write_edition(out / language, environment(language), programs, glossary, readme)
+        write_edition(out / language, environment(language), programs, glossary,
+                      readmes[language])
     # The site's root opens the Polish edition and links the English one.
     (out / "index.html").write_text(environment("pl").get_template("root.html.j2").render(),
                                     encoding="utf-8")
@@ -673,7 +662,7 @@ def main():
 
 def write_edition(folder, environment, programs, glossary, readme):
     """The pages of one edition into folder: a page per program, the index,
-    the glossary and the README's page (readme, as readme_page makes it),
+    the glossary and the README's page (readme, as readme.page makes it),
     each rendered as page (its file name), which the
     other edition's page of the same name mirrors."""
     folder.mkdir()

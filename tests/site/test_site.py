@@ -35,6 +35,7 @@ import exercises  # the reader of exercises.md, in lib/python/
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
 import markdown_text  # the project's Markdown reader, in lib/python/
+import readme  # the README as a page, and its Polish version, in lib/python/
 import site_arguments
 import texts  # the teaching texts' reader, in lib/python/
 
@@ -623,16 +624,25 @@ class Downloads(unittest.TestCase):
             self.assertIn("handout.pdf", linked)
             self.assertIn("handout-answers.pdf", linked)
 
-    def test_the_readme_page_shows_the_readme_with_every_command(self):
+    def test_the_readme_page_shows_the_readme_in_its_language_with_every_command(self):
+        # README.md in English, README.pl.md in Polish, in the page's own
+        # language, each heading with the id of README.md's heading at its
+        # place, so that a link to a section leads to the same place in both.
+        source = ROOT / ("README.md" if EDITION == "en" else f"README.{EDITION}.md")
         page = self.trees["readme.html"]
+        self.assertIsNone(page.cssselect("div.readme")[0].get("lang"))
         shown = [plain(pre) for pre in page.cssselect("pre")]
         commands = [token.content for token in
-                    markdown_text.document_parser().parse(text(ROOT / "README.md"))
+                    markdown_text.document_parser().parse(text(source))
                     if token.type in ("code_block", "fence")]
         self.assertIn("cmake --workflow --preset site\n", commands)
         self.assertEqual([block for block in commands if block not in shown], [])
-        headings = [plain(h) for h in page.cssselect("h2")]
-        self.assertEqual(headings, re.findall(r"(?m)^## (.*)$", text(ROOT / "README.md")))
+        headings = [(h.get("id"), plain(h)) for h in page.cssselect("h2")]
+        self.assertEqual([words for _, words in headings],
+                         re.findall(r"(?m)^## (.*)$", text(source)))
+        self.assertEqual([name for name, _ in headings],
+                         [readme.heading_id(words) for words in
+                          re.findall(r"(?m)^## (.*)$", text(ROOT / "README.md"))])
 
     def test_the_zip_holds_the_whole_site_in_one_folder(self):
         with zipfile.ZipFile(SITE / "polskie-programy.zip") as archive:

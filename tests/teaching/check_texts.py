@@ -31,6 +31,8 @@ leave nothing out.
   language (plik .out, test, CTest ...). A program's README.pl.md links the
   same glossary terms as its README.md: the terms whose polish_forms it
   uses are those whose English names README.md uses.
+- README.pl.md at the root is the repository's README.md in Polish, block
+  for block, with the same code and links (lib/python/readme.py says how).
 
     check_texts.py --words <file>...
 
@@ -46,6 +48,7 @@ import sys
 
 import exercises  # the exercises' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
+import readme  # the README as a page, and its Polish version, in lib/python/
 import texts  # the teaching texts' reader, in lib/python/
 
 # The test suite's words. A page speaks of what the program reads, prints,
@@ -231,6 +234,14 @@ def check_polish_glossary(path):
                                                      + entry["polish_explanation"])]
 
 
+def check_polish_readme(root):
+    """The repository's README.pl.md: there, and in step with README.md."""
+    original, polish = root / "README.md", root / "README.pl.md"
+    if not polish.is_file():
+        return [f"{polish} is missing: {original} in Polish, block for block"]
+    return readme.problems(original, polish)
+
+
 def check_words(build_manifest, root):
     """The test suite's words in every text a page shows."""
     problems, sentences = [], {}
@@ -294,6 +305,7 @@ def main(arguments=None):
             problems += check_polish_exercises(program)
     problems += check_polish_golden(build_manifest)
     problems += check_polish_glossary(options.root.resolve() / "site" / "glossary.tsv")
+    problems += check_polish_readme(options.root.resolve())
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1

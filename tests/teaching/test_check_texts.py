@@ -105,7 +105,8 @@ class PolishWords(unittest.TestCase):
 
 class PolishVersions(unittest.TestCase):
     """check_texts.py on the source tree fixtures/polish/: a golden folder
-    without README.pl.md, a glossary whose Polish name speaks of tests, and
+    without README.pl.md, a glossary whose Polish name speaks of tests, a
+    README.pl.md whose command differs from its README.md's, and
     the programs in programs/, each with its fault in its name (good has
     none: its notes link the glossary's stream, in Polish through the
     genitive "strumienia")."""
@@ -161,6 +162,14 @@ class PolishVersions(unittest.TestCase):
         untold = str(FIXTURES / "polish" / "tests" / "golden" / "untold" / "README.pl.md")
         self.assertIn(f"{untold} is missing", "\n".join(problems))
         self.assertNotIn("/told/README.pl.md", "\n".join(problems))
+
+    def test_refuses_a_readme_pl_md_out_of_step_with_the_readme(self):
+        # (its command is not README.md's: a reader copying it would run
+        # another preset)
+        status, problems = self.check([])
+        self.assertEqual(status, 1)
+        self.assertIn(f"{FIXTURES / 'polish' / 'README.pl.md'}:5: a block of code that differs",
+                      "\n".join(problems))
 
     def test_refuses_a_test_in_the_glossarys_polish(self):
         status, problems = self.check([])
