@@ -49,9 +49,21 @@ def environment(templates, flush_causes, translations=None, language="en"):
     made.globals["flush_causes"] = flush_causes
     made.globals["language"] = language
     made.globals["editions"] = EDITIONS
-    made.filters["number"] = lambda number: babel.numbers.format_decimal(number,
-                                                                         locale=language)
+    made.filters["number"] = lambda number: written_number(number, language)
     return made
+
+
+# Polish sets thousands apart only from five digits on (1022, but 12 345):
+# the Unicode locale data's minimum grouping digits of 2, which the run
+# panel's Intl.NumberFormat follows and this Babel does not read.
+UNGROUPED_BELOW = {"pl": 10_000}
+
+
+def written_number(number, language):
+    """number as the language writes it."""
+    if abs(number) < UNGROUPED_BELOW.get(language, 0):
+        return babel.numbers.format_decimal(number, format="0.###", locale=language)
+    return babel.numbers.format_decimal(number, locale=language)
 
 
 def messages(sources):

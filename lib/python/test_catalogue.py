@@ -66,9 +66,11 @@ class Fixture(unittest.TestCase):
         self.assertEqual(page.render(n=3), "<p>Source</p>\n<p>3 cases</p>")
 
     def test_numbers_are_written_as_each_language_writes_them(self):
-        # Polish: a decimal comma, thousands set apart by a no-break space.
+        # Polish: a decimal comma, thousands set apart by a no-break space
+        # from five digits on, as the run panel's Intl.NumberFormat does.
         table = [(1, "1", "1"), (3.5, "3,5", "3.5"), (0.25, "0,25", "0.25"),
-                 (12345, "12\u00a0345", "12,345"),
+                 (1022, "1022", "1,022"), (-9999.5, "-9999,5", "-9,999.5"),
+                 (10000, "10\u00a0000", "10,000"), (12345, "12\u00a0345", "12,345"),
                  (2147483647, "2\u00a0147\u00a0483\u00a0647", "2,147,483,647")]
         polish = catalogue.environment(self.folder, {}, self.translations(), "pl")
         english = catalogue.environment(self.folder, {})
