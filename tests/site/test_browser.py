@@ -259,6 +259,37 @@ class Browser(Chromium):
         finally:
             axe_check.set_size(self.driver, axe_check.DESKTOP)
 
+    def test_phone_width_scrolls_the_readme_tables_and_keeps_their_words_whole(self):
+        # A word of a table cell on two lines (a line box each) is a word
+        # broken letter by letter (after a hyphen a line may break); a table
+        # wider than the screen scrolls inside itself, never the page.
+        axe_check.set_size(self.driver, axe_check.PHONE)
+        try:
+            self.driver.get((SITE / "readme.html").as_uri())
+            broken, tables, page = self.driver.execute_script("""
+                const broken = [];
+                for (const cell of document.querySelectorAll(".readme td, .readme th")) {
+                    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+                    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                        for (const word of node.data.matchAll(/[^\\s-]+/g)) {
+                            const range = document.createRange();
+                            range.setStart(node, word.index);
+                            range.setEnd(node, word.index + word[0].length);
+                            if (range.getClientRects().length > 1) broken.push(word[0]);
+                        }
+                    }
+                }
+                const tables = [...document.querySelectorAll(".readme table")];
+                return [broken, tables.map(t => t.scrollWidth > t.clientWidth
+                                                 && getComputedStyle(t).overflowX == "auto"),
+                        document.documentElement.scrollWidth - window.innerWidth];""")
+            self.driver.save_screenshot(str(SHOTS / "readme-phone.png"))
+        finally:
+            axe_check.set_size(self.driver, axe_check.DESKTOP)
+        self.assertEqual(broken, [])
+        self.assertTrue(tables and all(tables), tables)
+        self.assertLessEqual(page, 0)
+
     def test_phone_width_wraps_long_output_lines_and_shows_their_end(self):
         # array_sum's sample output is one line of 120 characters whose end,
         # the sum, is the point of the page.
