@@ -703,7 +703,8 @@ class RunPanel(Chromium):
                 self.assertLess(times["stopped"] - times["input"], 500, times)
                 self.assertTrue(self.ending().startswith("^C"), self.ending())
                 self.assertEqual(self.status(), said(
-                    "Stopped by Ctrl+C: the program was ended where it stood."))
+                    "Stopped: the program was ended where it stood, as Ctrl+C ends it at a "
+                    "terminal."))
                 self.assertIn("run-start", self.driver.switch_to.active_element
                               .get_attribute("class"))
         self.assertEqual(self.driver.get_log("browser"), [])
@@ -987,7 +988,8 @@ class RunPanel(Chromium):
             "exit-note": said("exit status %(status)s", status=1),
             "shell-prompt": said("the shell's prompt, after the program ended"),
             "running": said("Running… Stop or Ctrl+C ends it."),
-            "stopped": said("Stopped by Ctrl+C: the program was ended where it stood."),
+            "stopped": said("Stopped: the program was ended where it stood, as Ctrl+C ends "
+                            "it at a terminal."),
             "failed": said("The program could not run: %(reason)s", reason=said(
                 "%(script)s could not be loaded", script="../run/missing.js")),
             "failed-note": said("the program could not run"),
