@@ -52,31 +52,40 @@ set(WASM_OPTIONS
     # Worker (script_begin.js says why)
     --extern-pre-js ${WASM_DIR}/script_begin.js --extern-post-js ${WASM_DIR}/script_end.js)
 
-# add_wasm_programs(<program>...)
+# add_wasm_script(<source> <script>)
 #
-# Compiles each program's main.cpp with em++ into
-# <build>/wasm/<program>.js, with the project's warnings (errors where the
-# build makes them so), and adds the target wasm_programs, which builds them
-# all. Sets each program's WASM_SCRIPT property to its script.
-function(add_wasm_programs)
-    set(scripts "")
+# Compiles one main source with em++ into the script <script>, with the
+# project's warnings (errors where the build makes them so).
+function(add_wasm_script source script)
     set(warnings "$<TARGET_PROPERTY:warnings,INTERFACE_COMPILE_OPTIONS>")
     if(CMAKE_COMPILE_WARNING_AS_ERROR)
         list(APPEND warnings -Werror)
     endif()
+    get_filename_component(name "${script}" NAME_WE)
+    add_custom_command(OUTPUT ${script}
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                ${EMXX} ${WASM_OPTIONS} ${warnings} -MD -MF ${script}.d -MT ${script}
+                ${source} -o ${script}
+        DEPENDS ${source} ${WASM_DIR}/streams.js
+                ${WASM_DIR}/script_begin.js ${WASM_DIR}/script_end.js
+        DEPFILE ${script}.d
+        COMMENT "Compiling ${name} to WebAssembly"
+        COMMAND_EXPAND_LISTS
+        VERBATIM)
+endfunction()
+
+# add_wasm_programs(<program>...)
+#
+# Compiles each program's main.cpp with em++ into
+# <build>/wasm/<program>.js (add_wasm_script), and adds the target
+# wasm_programs, which builds them all. Sets each program's WASM_SCRIPT
+# property to its script.
+function(add_wasm_programs)
+    set(scripts "")
     foreach(program IN LISTS ARGN)
         get_target_property(folder ${program} PROGRAM_FOLDER)
         set(script ${PROJECT_BINARY_DIR}/wasm/${program}.js)
-        add_custom_command(OUTPUT ${script}
-            COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-                    ${EMXX} ${WASM_OPTIONS} ${warnings} -MD -MF ${script}.d -MT ${script}
-                    ${PROJECT_SOURCE_DIR}/${folder}/main.cpp -o ${script}
-            DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/main.cpp ${WASM_DIR}/streams.js
-                    ${WASM_DIR}/script_begin.js ${WASM_DIR}/script_end.js
-            DEPFILE ${script}.d
-            COMMENT "Compiling ${program} to WebAssembly"
-            COMMAND_EXPAND_LISTS
-            VERBATIM)
+        add_wasm_script(${PROJECT_SOURCE_DIR}/${folder}/main.cpp ${script})
         set_target_properties(${program} PROPERTIES WASM_SCRIPT ${script})
         list(APPEND scripts ${script})
     endforeach()

@@ -16,19 +16,22 @@ with), and exactly what the page says the panel prints where those differ; an
 input program's sample dialogue, driven by the keyboard alone or typed ahead in
 one burst, shows its sample.screen, and the screen only ever grows as answers
 are typed, each adding to it without touching what it shows, unless a run
-does not repeat the one before it, when the screen is drawn afresh. A long
-run leaves the page free and is stopped at once by Stop or Ctrl+C; a run
+does not repeat the one before it, when the screen is drawn afresh. A run
+that never ends (a program made for the tests, which works until it is
+stopped) leaves the page free and is stopped at once by Stop or Ctrl+C; a run
 that writes without end is cut at the limit; the end of the program is shown
 as a terminal shows it; the panel is reached by a skip link, and its
 controls are large enough to hit. Everything the panel says, and the mark
 of a missing line feed, is in the edition's language: in the Polish edition,
-Polish. Each answer shows within 20 ms (AnswerTime, a class of its own, which
-CTest runs with nothing beside it).
+Polish. Nothing here depends on the machine's speed: a bound on a time is
+one that a slow, busy machine meets with room (how quickly an answer shows
+is measured by bench/wasm_page.py).
 
     test_browser.py --site <site folder> --edition pl|en --chromium <chromium>
                     --chromedriver <chromedriver> --screenshots <folder>
                     --build <build folder> --ctest <ctest>
-                    --root <source root> --pdftotext <pdftotext> [<test class> ...]
+                    --root <source root> --pdftotext <pdftotext>
+                    --endless <script> [<test class> ...]
 
 What each case must give comes from CTest's own list: the files that its
 golden test compares, and on the WebAssembly build, those its wasm test
@@ -37,7 +40,6 @@ compares.
 import json
 import pathlib
 import re
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -67,6 +69,8 @@ def arguments():
                         help="the folder to save the screenshots in")
     parser.add_argument("--pdftotext", required=True,
                         help="poppler's pdftotext, to count a printed page's pages")
+    parser.add_argument("--endless", type=pathlib.Path, required=True,
+                        help="the WebAssembly script of a program that runs until it is stopped")
     return parser.parse_known_args()
 
 
@@ -77,6 +81,7 @@ SHARED = OPTIONS.site.resolve()
 CHROMIUM, CHROMEDRIVER = OPTIONS.chromium, OPTIONS.chromedriver
 SHOTS, BUILD, CTEST = OPTIONS.screenshots, OPTIONS.build, OPTIONS.ctest
 ROOT, PDFTOTEXT = OPTIONS.root, OPTIONS.pdftotext
+ENDLESS = OPTIONS.endless.resolve().as_uri()
 
 EDITION = OPTIONS.edition
 
@@ -675,17 +680,29 @@ class RunPanel(Chromium):
             }
         }).observe(panel, {attributes: true});"""
 
-    def test_a_long_run_leaves_the_page_free_and_stop_ends_it_at_once(self):
-        # A size of 300000000 makes array_sum zero 1.2 GB before it asks for
-        # the first value: seconds of work on every run.
+    def start_endless_run(self):
+        """Opens array_sum's page and runs in its panel, in place of
+        array_sum, a program that works until it is stopped; returns once the
+        panel says that it runs."""
+        self.driver.get((SITE / "array_sum.html").as_uri())
+        self.driver.execute_script(
+            "const panel = document.querySelector('.run-panel');"
+            "panel.dataset.script = arguments[0];"
+            "panel.querySelector('.run-start').click()", ENDLESS)
+        # The status says so once the run has lasted a moment; the bound is
+        # only how long loading the script may take on a busy machine.
+        WebDriverWait(self.driver, 60).until(
+            lambda driver: self.status() == said("Running… Stop or Ctrl+C ends it."))
+        self.assertEqual(self.state(), "running")
+
+    def test_a_run_that_never_ends_leaves_the_page_free_and_stop_ends_it_at_once(self):
         for how in ("button", "ctrl+c"):
             with self.subTest(stopped_by=how):
-                self.start_run("array_sum")
-                self.driver.switch_to.active_element.send_keys("300000000" + Keys.ENTER)
-                WebDriverWait(self.driver, 5).until(
-                    lambda driver: self.status() == said("Running… Stop or Ctrl+C ends it."))
+                self.start_endless_run()
                 self.driver.execute_script(self.INPUT_TIMES)
-                # Another control of the page answers a click at once.
+                # Another control of the page answers a click while the
+                # program runs: a program run on the page's own thread would
+                # keep it from ever answering.
                 summary = self.driver.find_element(By.CSS_SELECTOR, "details summary")
                 summary.click()
                 self.assertTrue(self.driver.execute_script(
@@ -697,10 +714,13 @@ class RunPanel(Chromium):
                     field = self.driver.find_element(By.CSS_SELECTOR, ".run-answer input")
                     ActionChains(self.driver).key_down(Keys.CONTROL, field).send_keys("c") \
                         .key_up(Keys.CONTROL).perform()
-                WebDriverWait(self.driver, 2).until(lambda driver: self.state() == "stopped")
+                WebDriverWait(self.driver, 10).until(lambda driver: self.state() == "stopped")
+                # Bounds that a slow, busy machine meets with room: a page
+                # that waited for the program would never answer, and a Stop
+                # that waited for it would never come.
                 times = self.driver.execute_script("return window.times")
-                self.assertLess(max(times["waited"]), 200, times)
-                self.assertLess(times["stopped"] - times["input"], 500, times)
+                self.assertLess(max(times["waited"]), 1000, times)
+                self.assertLess(times["stopped"] - times["input"], 2000, times)
                 self.assertTrue(self.ending().startswith("^C"), self.ending())
                 self.assertEqual(self.status(), said(
                     "Stopped: the program was ended where it stood, as Ctrl+C ends it at a "
@@ -955,13 +975,8 @@ class RunPanel(Chromium):
             take(f"mark {where}", f"{where} .no-newline",
                  "return getComputedStyle(element, '::after').content")
             take(f"mark title {where}", f"{where} .no-newline", "return element.title")
-        # A long run, stopped.
-        self.start_run("array_sum")
-        self.driver.switch_to.active_element.send_keys("300000000" + Keys.ENTER)
-        # The status changes once the run has taken a moment.
-        WebDriverWait(self.driver, 5).until(lambda driver: self.status() not in (
-            "", said("Loading the program…"),
-            said("Waiting for a line of input: type it and press Enter.")))
+        # A run that never ends, stopped.
+        self.start_endless_run()
         take("running", ".run-status")
         self.driver.find_element(By.CSS_SELECTOR, ".run-stop").click()
         take("stopped", ".run-status")
@@ -1049,65 +1064,9 @@ class RunPanel(Chromium):
         for resource in resources:
             self.assertTrue(re.match(r"file://|data:", resource), resource)
         self.assertEqual(self.driver.get_log("browser"), [])
-        # A generous bound: a test on a busy machine is no benchmark.
-        self.assertLess(run["ms"], 2000)
-
-
-class AnswerTime(Chromium):
-    """The time an answer takes to show. CTest runs this class apart, in one
-    edition, with no other test beside it (RUN_SERIAL): the two editions'
-    browser tests, run at once on two cores, would measure each other."""
-
-    def test_each_answer_shows_within_20_ms_after_the_first_run(self):
-        # grades_raw asked for 40 grades, each sent as soon as the program
-        # asks for it: the time from Enter to the next prompt on the screen,
-        # taken in the page. The first run loads and compiles the program;
-        # the others only instantiate it again and add what they add to the
-        # screen, which takes 2 to 4 ms on a core of its own. Half the 40
-        # answers must show within 20 ms. A machine busy with other work
-        # delays most answers by waiting for a core (at a load average of 10
-        # on 2 cores the median was 14 to 28 ms, the fastest answer still
-        # 2 ms), so a round whose median is over 20 ms is run again, up to
-        # three rounds: a quiet moment shows what an answer costs, and a
-        # panel whose answer costs 20 ms of work fails every round.
-        medians = []
-        for _ in range(3):
-            later = self.answer_times()
-            medians.append(statistics.median(later))
-            if medians[-1] < 20:
-                break
-        self.assertLess(medians[-1], 20, f"medians of each round: {medians}; the last: {later}")
-
-    def answer_times(self):
-        """The times of answers 2 to 41 of a dialogue of 41, in ms."""
-        self.driver.get((SITE / "grades_raw.html").as_uri())
-        self.driver.set_script_timeout(60)
-        times = self.driver.execute_async_script("""
-            const [lines, done] = arguments;
-            const panel = document.querySelector('.run-panel');
-            const form = panel.querySelector('.run-answer');
-            const times = [];
-            let next = 0, sent = null;
-            new MutationObserver((records, observer) => {
-                const state = panel.dataset.state;
-                if (state === 'running') return;
-                if (sent !== null) times.push(performance.now() - sent);
-                if (state !== 'waiting' || next === lines.length) {
-                    observer.disconnect();
-                    done({times, state, screen: panel.querySelector('.run-screen').textContent});
-                    return;
-                }
-                form.querySelector('input').value = lines[next++];
-                sent = performance.now();
-                form.requestSubmit();
-            }).observe(panel, {attributes: true, attributeFilter: ['data-state']});
-            panel.querySelector('.run-start').click();""",
-            ["40"] + [str(2 + number % 4) for number in range(40)])
-        self.assertEqual(times["state"], "exit")
-        self.assertTrue(times["screen"].endswith("Uczeń oblał D:\n"), times["screen"][-40:])
-        self.assertEqual(len(times["times"]), 41)
-        # Answer 1 (the count) may still wait for the first run's compile.
-        return times["times"][1:]
+        # A bound that a slow, busy machine meets with room: how quick the
+        # sample is, bench/wasm_page.py measures.
+        self.assertLess(run["ms"], 20000)
 
 
 if __name__ == "__main__":
