@@ -52,6 +52,22 @@ if(NOT GOLDEN_DIR)
 endif()
 get_filename_component(GOLDEN_DIR "${GOLDEN_DIR}" ABSOLUTE)
 
+# read_case_file(<file> <variable>)
+#
+# Reads a file of a case, or the table of flush causes, into <variable>, and
+# makes it a dependency of the configure step: what the configure step reads
+# of a file it writes into the manifest and the tests, so an edited file
+# configures anew at the next build. In a script (the tests' runner, the
+# case rule's check) there is nothing to configure.
+function(read_case_file file variable)
+    file(READ "${file}" text)
+    if(NOT CMAKE_SCRIPT_MODE_FILE)
+        set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                     "${file}")
+    endif()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 # read_golden_folder(<folder> <variable>)
 #
 # Sets <variable> to the names of the cases in <GOLDEN_DIR>/<folder>/, in the
@@ -115,7 +131,7 @@ endfunction()
 # else; keeps each sentence as the global property GOLDEN_WHY_PL_<folder>/<case>.
 function(check_polish_sentences folder cases)
     set(readme "${GOLDEN_DIR}/${folder}/README.pl.md")
-    file(READ "${readme}" text)
+    read_case_file("${readme}" text)
     set(number 0)
     while(NOT text STREQUAL "")
         take_sentence_line(text number "${readme}" case sentence)
@@ -173,7 +189,7 @@ function(read_case_sentences folder cases variable)
         message(FATAL_ERROR "${readme} is missing: a line per case, \"- `<case>`: \" and a "
                             "sentence saying what the case shows and why")
     endif()
-    file(READ "${readme}" text)
+    read_case_file("${readme}" text)
     set(ordered "")
     set(number 0)
     while(NOT text STREQUAL "")
@@ -201,7 +217,7 @@ endfunction()
 # lines (for take_line: a sentence may hold a semicolon, which would split a
 # list), and the in-files variable to the causes a .flush file may carry.
 function(read_flush_causes header_variable rows_variable in_files_variable)
-    file(READ "${FLUSH_CAUSES_FILE}" text)
+    read_case_file("${FLUSH_CAUSES_FILE}" text)
     take_line(text header)
     list(JOIN FLUSH_CAUSE_FIELDS "\t" expected)
     if(NOT header STREQUAL expected)
@@ -234,7 +250,7 @@ endfunction()
 # <flush:...> whose cause a .flush file may not carry.
 function(check_flush_marks file)
     read_flush_causes(header rows causes)
-    file(READ "${file}" text)
+    read_case_file("${file}" text)
     string(REGEX MATCHALL "<flush:[^>;\n]*>" marks "${text}")
     foreach(mark IN LISTS marks)
         string(REGEX REPLACE "^<flush:(.*)>$" "\\1" cause "${mark}")
@@ -276,7 +292,7 @@ function(case_file_text file kind variable)
         set(text 0)
     endif()
     if(EXISTS "${file}")
-        file(READ "${file}" text)
+        read_case_file("${file}" text)
     endif()
     if(kind STREQUAL "code")
         string(STRIP "${text}" text)

@@ -94,10 +94,13 @@ endfunction()
 #
 # Sets <variable> to the program's sources from the source root, as every
 # reader takes them from the manifest: <folder>/main.cpp, then the project's
-# headers it includes ("...").
+# headers it includes ("..."). The source is a dependency of the configure
+# step, so that an include added or removed reaches every reader.
 function(program_sources folder variable)
     set(sources "${folder}/main.cpp")
-    file(STRINGS "${PROJECT_SOURCE_DIR}/${folder}/main.cpp" includes REGEX "^#include \"")
+    set(main "${PROJECT_SOURCE_DIR}/${folder}/main.cpp")
+    file(STRINGS "${main}" includes REGEX "^#include \"")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${main}")
     foreach(include IN LISTS includes)
         string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" header "${include}")
         get_filename_component(header "${PROJECT_SOURCE_DIR}/${folder}/${header}" ABSOLUTE)
@@ -337,7 +340,6 @@ function(write_manifest)
         take_line(rows row)
         string(APPEND text "flush_cause\t${row}\n")
     endwhile()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${FLUSH_CAUSES_FILE}")
     file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/manifest.tsv" CONTENT "${text}")
 endfunction()
 

@@ -88,7 +88,7 @@ function(add_golden_tests program)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
             set(executable $<TARGET_FILE:${program}>)
             set(files "-DIN=${case_in}" "-DOUT=${case_out}" "-DERR=${case_err}"
-                      "-DSTATUS=${case_status}")
+                      "-DCODE=${case_code}")
             set(wrapper ${limit})
             if(kind STREQUAL "valgrind")
                 set(wrapper -DVALGRIND=${VALGRIND})
@@ -96,7 +96,7 @@ function(add_golden_tests program)
                 get_target_property(executable ${program} WASM_SCRIPT)
                 golden_case(${key} wasm VARIANTS ${WASM_VARIANTS})
                 set(files "-DIN=${wasm_in}" "-DOUT=${wasm_out}" "-DERR=${wasm_err}"
-                          "-DSTATUS=${wasm_status}")
+                          "-DCODE=${wasm_code}")
                 # A list, passed whole: each ; escaped.
                 string(REPLACE ";" "\\;" launcher "${WASM_LAUNCHER}")
                 set(wrapper "-DLAUNCHER=${launcher}")

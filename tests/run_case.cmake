@@ -2,18 +2,24 @@
 # what it must do.
 #
 #   cmake -DPROGRAM=<executable> -DIN=<file> -DOUT=<file> -DERR=<file>
-#         -DSTATUS=<number> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
+#         -DCODE=<file> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
 #         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
 #         [-DLAUNCHER=<command>...] -P run_case.cmake
 #
-# The files and the status are the case's, as the build chose them
-# (golden_case in cmake/Programs.cmake, which gives a case without .err an
-# empty file and one without .code the status 0); IN may be empty. The
-# program reads IN, or nothing when there is none. Its standard output must
-# equal OUT, its standard error ERR, and its exit status STATUS. What it wrote is kept in ACTUAL.out and ACTUAL.err. A program still
+# The files are the case's, as the build chose them (golden_case in
+# cmake/Programs.cmake, which gives a case without .err an empty file); IN
+# and CODE may be empty. Every file is read here, when the test runs, so an
+# edited expectation counts at once. The program reads IN, or nothing when
+# there is none. Its standard output must equal OUT, its standard error ERR,
+# and its exit status the number in CODE (0 without one, as
+# cmake/Cases.cmake reads it). What it wrote is kept in ACTUAL.out and
+# ACTUAL.err. A program still
 # running after TIMEOUT seconds fails the case. VALGRIND runs the program under
 # valgrind; ADDRESS_SPACE limits the program's address space to that many
 # bytes; LAUNCHER runs the program (a WebAssembly build's script, under node).
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Cases.cmake)
+case_file_text("${CODE}" code STATUS)
+
 set(input /dev/null)
 if(IN)
     set(input "${IN}")

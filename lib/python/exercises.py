@@ -307,8 +307,13 @@ def main(arguments):
             if not number.isdigit() or not 1 <= int(number) <= len(exercises):
                 raise Refused(f"{path}: has no exercise {number}")
             changed = apply(pathlib.Path(main_cpp).read_text(encoding="utf-8"),
-                            exercises[int(number) - 1])
-            pathlib.Path(output).write_text(changed, encoding="utf-8")
+                            exercises[int(number) - 1]).encode("utf-8")
+            output = pathlib.Path(output)
+            # Written only when its bytes change: a change to an exercise's
+            # prose leaves the changed program as it is, and the build (whose
+            # custom commands restat their outputs) does not compile it again.
+            if not output.exists() or output.read_bytes() != changed:
+                output.write_bytes(changed)
             return 0
     except Refused as refused:
         print(refused, file=sys.stderr)

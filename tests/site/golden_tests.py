@@ -4,6 +4,7 @@ rather than choosing expected files themselves.
 
     tests = golden_tests.listed(ctest, build folder, "golden")  # or "wasm"
     tests["golden.grades_raw.sample"]["OUT"]  # the file that test compares
+    golden_tests.read(tests["golden.grades_raw.sample"], "STATUS")  # its exit status
 """
 import json
 import re
@@ -11,10 +12,10 @@ import subprocess
 
 
 def listed(ctest, build, kind):
-    """{test name: {"IN": ..., "OUT": ..., "ERR": ..., "STATUS": ...}} for every
+    """{test name: {"IN": ..., "OUT": ..., "ERR": ..., "CODE": ...}} for every
     test of that kind (golden, or wasm on a build with WebAssembly) that
     CTest lists, with the -D definitions of its command; an empty IN is an
-    input the case does not have."""
+    input the case does not have, an empty CODE an exit status of 0."""
     listing = subprocess.run([ctest, "--test-dir", str(build), "--show-only=json-v1"],
                              capture_output=True, check=True)
     tests = {}
@@ -29,8 +30,9 @@ def listed(ctest, build, kind):
 
 def read(definitions, kind):
     """What a test expects of one kind: the text of its IN (empty where it
-    has none), OUT or ERR file, or its exit status for STATUS."""
+    has none), OUT or ERR file, or for STATUS its exit status, the number in
+    its CODE file (0 where it has none), as the test's runner reads it."""
     if kind == "STATUS":
-        return int(definitions[kind])
+        return int(read(definitions, "CODE").strip() or 0)
     path = definitions[kind]
     return open(path, "rb").read().decode("utf-8") if path else ""
