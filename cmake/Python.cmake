@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Text.cmake)
+
 # find_python_importing(<variable> MODULES <module>...)
 #
 # Sets <variable> to the command that runs the first Python 3 that imports
@@ -75,4 +77,40 @@ function(python_importing python modules variable)
     endif()
     get_property(interpreter GLOBAL PROPERTY PYTHON_INTERPRETER_${id})
     set(${variable} "${interpreter}" PARENT_SCOPE)
+endfunction()
+
+# catalogue_editions(<variable> [HANDOUTS <variable>])
+#
+# Sets <variable> to the catalogue's editions, each the code of its language,
+# and the HANDOUTS variable to the names of the handouts each prints, as
+# lib/python/editions.py declares them for every reader: asked once a
+# configure step, which that file is a dependency of.
+function(catalogue_editions variable)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HANDOUTS" "")
+    get_property(known GLOBAL PROPERTY CATALOGUE_EDITIONS SET)
+    if(NOT known)
+        # Any Python 3 reads the file: it imports nothing but the standard library.
+        find_python_importing(python MODULES dataclasses)
+        if(NOT python)
+            message(FATAL_ERROR "The catalogue needs Python 3, from the Debian package python3:\n"
+                                "    apt-get install python3")
+        endif()
+        # Two CMake lists, one per line.
+        string(CONCAT ask "import editions\n" "print(';'.join(editions.EDITIONS))\n"
+                          "print(';'.join(editions.HANDOUTS))\n")
+        execute_process(COMMAND ${python} -c "${ask}"
+                        OUTPUT_VARIABLE lines COMMAND_ERROR_IS_FATAL ANY)
+        take_line(lines editions)
+        take_line(lines handouts)
+        set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                     "${LIB_PYTHON_DIR}/editions.py")
+        set_property(GLOBAL PROPERTY CATALOGUE_EDITIONS "${editions}")
+        set_property(GLOBAL PROPERTY CATALOGUE_HANDOUTS "${handouts}")
+    endif()
+    get_property(editions GLOBAL PROPERTY CATALOGUE_EDITIONS)
+    set(${variable} "${editions}" PARENT_SCOPE)
+    if(arg_HANDOUTS)
+        get_property(handouts GLOBAL PROPERTY CATALOGUE_HANDOUTS)
+        set(${arg_HANDOUTS} "${handouts}" PARENT_SCOPE)
+    endif()
 endfunction()

@@ -31,7 +31,6 @@ import subprocess
 import tempfile
 from dataclasses import dataclass, field
 
-import markupsafe
 from pygments import highlight
 from pygments.filter import simplefilter
 from pygments.formatters import HtmlFormatter
@@ -39,6 +38,8 @@ from pygments.lexers import CppLexer
 from pygments.token import Text, Whitespace
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
+import editions  # the editions, and what a template of one sees, in lib/python/
+from editions import Translated
 import exercises  # the reader of exercises.md, in lib/python/
 import flush_marks  # the .flush files' reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
@@ -47,8 +48,6 @@ import texts  # the teaching texts' reader, in lib/python/
 
 COMPILER_EXPLORER = "https://godbolt.org/clientstate/"
 COMPILER = "g122"  # GCC 12.2, the g++ of Debian 12
-# The handouts of each edition, by file name: whether each has the answers.
-HANDOUTS = {"handout": False, "handout-answers": True}
 
 
 @dataclass
@@ -61,8 +60,7 @@ class Case:
     stdout: str
     stderr: str
     status: int
-    why: markupsafe.Markup = markupsafe.Markup("")  # the sentence on what it shows
-    why_pl: markupsafe.Markup = markupsafe.Markup("")  # the same sentence in Polish
+    why: Translated = field(default_factory=Translated)  # the sentence on what it shows
     has_flush_data: bool = False  # whether a .flush file gives its flush points
     lines: list = field(default_factory=list)  # stdout in lines, with its marks
     causes: list = field(default_factory=list)  # the causes of flush it shows
@@ -84,27 +82,23 @@ class PanelBytes:
 
 @dataclass
 class Program:
+    """A program as its pages show it; each Translated text is one text in
+    every edition's language."""
     name: str
     reads_input: bool
     folder: str
-    topic: str
-    topic_pl: str
-    features: list  # each feature as HTML: its code in <code>, its words in English
-    features_pl: list  # the same in Polish: site/features.tsv's words, the same code
-    description: str
-    summary: str
-    description_pl: markupsafe.Markup  # the description in Polish, from README.pl.md
-    summary_pl: markupsafe.Markup
+    topic: Translated
+    features: Translated  # lists of features as HTML: the code in <code>, then words
+    description: Translated  # the source's opening comment; in a translation, from
+    summary: Translated      # its notes' first paragraph (texts.translated_description)
     sources: list  # (path from the source root, highlighted HTML)
     transcript: str
     transcript_lines: list  # the terminal's screen in lines, typed answers set apart
     answers_own_line: int  # how many typed answers start a line of their own
     answers: int  # how many answers the tour typed
     cases: list
-    notes: markupsafe.Markup
-    notes_pl: markupsafe.Markup  # the notes in Polish, README.pl.md
-    exercises: list
-    exercises_pl: list  # the same exercises in Polish, exercises.pl.md
+    notes: Translated  # README.md, and its translations (README.pl.md)
+    exercises: Translated  # exercises.md's, and its translations' (exercises.pl.md)
     compiler_explorer: str
     previous: "Program | None" = None
     next: "Program | None" = None
@@ -253,7 +247,7 @@ def segments_of(text, flushes, typed):
             end_run()
             flat.append(("newline", char, None))
         elif kind == "text" and char == " " and (index + 1 == len(text)
-                                                  or text[index + 1] == "\n"):
+                                                 or text[index + 1] == "\n"):
             end_run()
             flat.append(("space", " ", None))
         else:
@@ -282,41 +276,45 @@ def split_lines(flat):
     return lines
 
 
-def load_exercises(path, polish_path, cases, runs):
-    """The exercises of an exercises.md, as exercises.py reads them: each its
-    title, question, change, answer and the cases it changes, each of which
-    its page must show, with what the changed program printed on each case
-    that changed; runs(number) is the folder of exercise <number>'s runs.
-    Beside them, the same exercises with the title, question and answer of
-    exercises.pl.md at polish_path (none where it is None)."""
+def load_exercises(listed, cases, runs):
+    """The exercises of a program of the manifest, in every edition's
+    language, as exercises.py reads them from its exercises.md and each
+    translation: each its title, question, change, answer and the cases it
+    changes, each of which its page must show, with what the changed program
+    printed on each case that changed; runs(number) is the folder of exercise
+    <number>'s runs."""
+    path = listed.exercises
     try:
-        read = exercises.read(path)
-        polish = exercises.read_polish(polish_path, read) if polish_path else []
+        originals = exercises.read(path)
+        read = Translated.made(lambda language: originals if language == editions.ORIGINAL
+                               else exercises.read(editions.text(listed, "exercises", language),
+                                                   originals, language))
     except exercises.Refused as refused:
         raise SystemExit(str(refused)) from None
     by_key = {case.key: case for case in cases}
-    loaded = []
-    for number, exercise in enumerate(read, start=1):
+    outputs = []
+    for number, exercise in enumerate(originals, start=1):
         unknown = [key for key in exercise.changes if key not in by_key]
         if unknown:
             raise SystemExit(f"{exercise.where}: names cases its page does not show: "
                              f"{' '.join(unknown)}")
+        outputs.append(changed_outputs(exercise, cases, runs(number)))
+
+    def shown(exercise, changed):
+        source = exercise.where.split(":", 1)[0]
         answer = exercise.answer[:1].upper() + exercise.answer[1:]
-        loaded.append({
+        return {
             "title": exercise.title,
-            "question": texts.html(exercise.question, path, cases),
+            "question": texts.html(exercise.question, source, cases),
             "replace": exercise.replace,
             "with": exercise.with_,
-            "answer": texts.html(answer, path, cases),
+            "answer": texts.html(answer, source, cases),
             "changes": [(key, by_key[key].anchor) for key in exercise.changes],
-            "outputs": changed_outputs(exercise, cases, runs(number)),
-        })
-    loaded_polish = [dict(original, title=exercise.title,
-                          question=texts.html(exercise.question, polish_path, cases),
-                          answer=texts.html(exercise.answer[:1].upper() + exercise.answer[1:],
-                                            polish_path, cases))
-                     for original, (_, exercise) in zip(loaded, polish)]
-    return loaded, loaded_polish
+            "outputs": changed,
+        }
+    return Translated({language: [shown(exercise, changed)
+                                  for exercise, changed in zip(read[language], outputs)]
+                       for language in read})
 
 
 def changed_outputs(exercise, cases, folder):
@@ -404,8 +402,8 @@ def load_cases(golden_cases, sample, causes):
             # last mark; the .flush files leave it unmarked.
             flushes.append((len(stdout), causes["exit"]))
         case.has_flush_data = golden.flush is not None
-        case.why = texts.inline_html(golden.why or "", golden.out, [])
-        case.why_pl = texts.inline_html(golden.why_pl or "", golden.out, [])
+        case.why = Translated.made(lambda language: texts.inline_html(
+            editions.text(golden, "why", language) or "", golden.out, []))
         case.lines = lines_of(stdout, flushes)
         case.causes = [cause for cause in causes.values()
                        if any(shown is cause for _, shown in flushes)]
@@ -480,39 +478,49 @@ def listing(source, formatter):
 def load_programs(root, build_manifest, build_folder, transcripts, glossary, features_table):
     formatter = NumberedLines()
     programs = []
-    polish_features = read_features(features_table, [
+    translated_features = read_features(features_table, [
         feature for listed in build_manifest.programs for feature in listed.features])
+
+    def feature_in(feature, language):
+        shown = feature if language == editions.ORIGINAL else translated_features[feature]
+        return texts.inline_html(shown, features_table, [])
+
     for listed in build_manifest.programs:
-        description = opening_comment(read_text(root / listed.sources[0]))
         golden_cases = build_manifest.cases_of(listed.name)
-        if listed.notes is None:
-            raise SystemExit(f"{listed.name} has no text of what to notice (README.md)")
         transcript = read_text(transcripts / f"{listed.name}.txt")
         typed = transcripts / f"{listed.name}.typed"
         transcript_lines, own_line, answers = transcript_of(
             transcript, read_text(typed) if typed.is_file() else "")
-        if listed.notes_pl is None:
-            raise SystemExit(f"{listed.name} has no Polish text of what to notice (README.pl.md)")
-        description_pl, notes_pl = texts.polish_description(read_text(listed.notes_pl),
-                                                            listed.notes_pl)
-        loaded_exercises, polish_exercises = (load_exercises(
-            listed.exercises, listed.exercises_pl, golden_cases,
-            lambda number, name=listed.name: exercises.run_folder(build_folder, name, number))
-            if listed.exercises else ([], []))
+        # The description and the notes in each language: in the original,
+        # the source's opening comment and README.md; in a translation, its
+        # notes' first paragraph and the rest of them.
+        # The original's description is plain text, a translation's
+        # Markdown: `code` and words.
+        described = {}
+        for language in editions.EDITIONS:
+            notes = editions.text(listed, "notes", language)
+            if notes is None:
+                raise SystemExit(f"{listed.name} has no text of what to notice in "
+                                 f"{editions.EDITIONS[language]} (README.md, or "
+                                 f"README.{language}.md beside it)")
+            if language == editions.ORIGINAL:
+                comment = opening_comment(read_text(root / listed.sources[0]))
+                described[language] = (comment, first_sentence(comment), read_text(notes))
+            else:
+                description, said = texts.translated_description(read_text(notes), notes,
+                                                                 language)
+                described[language] = (texts.inline_html(description, notes, []),
+                                       texts.inline_html(first_sentence(description), notes, []),
+                                       said)
         programs.append(Program(
             name=listed.name,
             reads_input=listed.input is not None,
             folder=listed.folder.as_posix(),
-            topic=listed.topic,
-            topic_pl=listed.topic_pl,
-            features=[texts.inline_html(feature, features_table, [])
-                      for feature in listed.features],
-            features_pl=[texts.inline_html(polish_features[feature], features_table, [])
-                         for feature in listed.features],
-            description=description,
-            summary=first_sentence(description),
-            description_pl=texts.inline_html(description_pl, listed.notes_pl, []),
-            summary_pl=texts.inline_html(first_sentence(description_pl), listed.notes_pl, []),
+            topic=Translated.of(listed, "topic"),
+            features=Translated.made(lambda language, listed=listed: [
+                feature_in(feature, language) for feature in listed.features]),
+            description=Translated({language: shown[0] for language, shown in described.items()}),
+            summary=Translated({language: shown[1] for language, shown in described.items()}),
             sources=[(path.as_posix(), listing(read_text(root / path), formatter))
                      for path in listed.sources],
             transcript=transcript,
@@ -520,10 +528,13 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
             answers_own_line=own_line,
             answers=answers,
             cases=load_cases(golden_cases, listed.sample, build_manifest.flush_causes),
-            notes=texts.html(read_text(listed.notes), listed.notes, golden_cases, glossary),
-            notes_pl=texts.html(notes_pl, listed.notes_pl, golden_cases, glossary.polish),
-            exercises=loaded_exercises,
-            exercises_pl=polish_exercises,
+            notes=Translated.made(lambda language, described=described, listed=listed: texts.html(
+                described[language][2], editions.text(listed, "notes", language), golden_cases,
+                glossary.in_language(language))),
+            exercises=(load_exercises(
+                listed, golden_cases,
+                lambda number, name=listed.name: exercises.run_folder(build_folder, name, number))
+                if listed.exercises else Translated.made(lambda language: [])),
             compiler_explorer=compiler_explorer_link(
                 with_headers_inlined(root, listed.sources),
                 read_text(listed.input) if listed.input else None,
@@ -597,21 +608,25 @@ def main():
     except texts.TextError as error:
         raise SystemExit(str(error)) from None
     try:
-        # Checked complete against the templates and compiled into the build
-        # folder, never into the source tree.
-        polish = catalogue.translations(
-            here / "locale" / "pl" / "LC_MESSAGES" / "messages.po",
-            manifest_path.parent / "locale" / "pl" / "LC_MESSAGES" / "messages.mo",
+        # The templates' words in each translation's language, from its
+        # catalogue: checked complete against the templates and compiled
+        # into the build folder, never into the source tree.
+        translations = {language: catalogue.translations(
+            here / "locale" / language / "LC_MESSAGES" / "messages.po",
+            manifest_path.parent / "locale" / language / "LC_MESSAGES" / "messages.mo",
             [*sorted((here / "templates").glob("*.j2")), pathlib.Path(__file__).resolve()])
+            for language in editions.EDITIONS if language != editions.ORIGINAL}
     except catalogue.CatalogueError as error:
         raise SystemExit(str(error)) from None
 
     def environment(language):
-        """The templates' environment of an edition: English as the
-        templates say it, Polish through the catalogue; every page links
+        """The templates' environment of an edition: the original's words
+        as the templates say them, a translation's through its catalogue,
+        the causes of a flush in the edition's language; every page links
         the licence, and the handouts where they are made."""
-        made = catalogue.environment(here / "templates", build_manifest.flush_causes,
-                                     polish if language == "pl" else None, language)
+        causes = editions.seen(build_manifest.flush_causes, language)
+        made = catalogue.environment(here / "templates", causes, translations.get(language),
+                                     language)
         made.globals["handouts"] = options.handouts is not None
         return made
 
@@ -630,17 +645,18 @@ def main():
     for listed in build_manifest.programs:
         shutil.copy(listed.wasm, out / "run" / f"{listed.name}.js")
     # Each edition in a folder of its language's code.
-    # The README's page: README.md in English, its Polish version in Polish,
-    # which must be in step with it.
+    # The README's page: README.md in the original's language, each
+    # translation (README.<language>.md) in its own, in step with it.
     try:
-        readmes = {language: readme.page(root / "README.md") if language == "en"
-                   else readme.page(root / f"README.{language}.md", original=root / "README.md")
-                   for language in catalogue.EDITIONS}
+        readmes = {language: readme.page(root / readme_name(language)) if
+                   language == editions.ORIGINAL else
+                   readme.page(root / readme_name(language), original=root / "README.md")
+                   for language in editions.EDITIONS}
     except (OSError, readme.OutOfStep) as error:
         raise SystemExit(str(error)) from None
-    for language in catalogue.EDITIONS:
-        write_edition(out / language, environment(language), programs, glossary,
-                      readmes[language])
+    for language in editions.EDITIONS:
+        write_edition(out / language, language, environment(language), programs,
+                      glossary_in(glossary, language), readmes[language])
     # The site's root opens the Polish edition and links the English one.
     (out / "index.html").write_text(environment("pl").get_template("root.html.j2").render(),
                                     encoding="utf-8")
@@ -651,21 +667,41 @@ def main():
         options.handouts.mkdir(parents=True, exist_ok=True)
         shutil.copy(out / "style.css", options.handouts)
         licence = read_text(root / "LICENSE")
-        for language in catalogue.EDITIONS:
+        for language in editions.EDITIONS:
             handout = environment(language).get_template("handout.html.j2")
             (options.handouts / language).mkdir(exist_ok=True)
-            for name, answers in HANDOUTS.items():
+            for name, answers in editions.HANDOUTS.items():
                 (options.handouts / language / f"{name}.html").write_text(
-                    handout.render(programs=programs, answers=answers, licence=licence),
+                    handout.render(programs=editions.seen(programs, language), answers=answers,
+                                   licence=licence),
                     encoding="utf-8")
 
 
-def write_edition(folder, environment, programs, glossary, readme):
-    """The pages of one edition into folder: a page per program, the index,
-    the glossary and the README's page (readme, as readme.page makes it),
-    each rendered as page (its file name), which the
-    other edition's page of the same name mirrors."""
+def readme_name(language):
+    """The file of the README in language, at the root of the code."""
+    return "README.md" if language == editions.ORIGINAL else f"README.{language}.md"
+
+
+def glossary_in(glossary, language):
+    """The glossary's entries as the edition in language shows them: each
+    its id, its term and explanation in the language, and its names in the
+    other editions' languages, as (language, name)."""
+    return [{"id": entry["id"],
+             "term": entry[texts.GLOSSARY_COLUMNS[language][0]],
+             "explanation": entry[texts.GLOSSARY_COLUMNS[language][1]],
+             "names": [(other, entry[texts.GLOSSARY_COLUMNS[other][0]])
+                       for other in editions.EDITIONS if other != language]}
+            for entry in glossary.entries]
+
+
+def write_edition(folder, language, environment, programs, glossary, readme):
+    """The pages of one edition, in language, into folder: a page per
+    program, the index, the glossary (its entries as glossary_in gives them)
+    and the README's page (readme, as readme.page makes it), each rendered
+    as page (its file name), which the other edition's page of the same name
+    mirrors. Every template sees the programs as the edition does."""
     folder.mkdir()
+    programs = editions.seen(programs, language)
     groups = {}
     for program in programs:
         groups.setdefault(program.topic, []).append(program)
@@ -679,11 +715,14 @@ def write_edition(folder, environment, programs, glossary, readme):
         encoding="utf-8")
     (folder / "glossary.html").write_text(
         environment.get_template("glossary.html.j2").render(
-            entries=glossary.entries, page="glossary.html"),
+            entries=glossary, page="glossary.html"),
         encoding="utf-8")
     (folder / "readme.html").write_text(
-        environment.get_template("readme.html.j2").render(readme=readme, page="readme.html"),
+        environment.get_template("readme.html.j2").render(
+            readme=readme, source=readme_name(language),
+            translated=language != editions.ORIGINAL, page="readme.html"),
         encoding="utf-8")
+
 
 if __name__ == "__main__":
     main()

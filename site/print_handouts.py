@@ -6,15 +6,14 @@ own print style sheet.
 
     print_handouts.py --chromium <chromium> --chromedriver <chromedriver>
                       --handouts <handouts folder> --site <site folder>
-                      --editions pl en
+                      [--editions <language>...]
 """
 import argparse
 import pathlib
 import tempfile
 
+import editions  # the editions and their handouts, in lib/python/
 import headless_chromium  # in lib/python/
-
-HANDOUTS = ("handout", "handout-answers")
 
 
 def arguments():
@@ -26,8 +25,9 @@ def arguments():
                         help="where build_site.py wrote them, a folder per edition")
     parser.add_argument("--site", type=pathlib.Path, required=True,
                         help="the folder of the site, a folder per edition")
-    parser.add_argument("--editions", nargs="+", required=True, metavar="LANGUAGE",
-                        help="the editions' language codes, each the name of its folders")
+    parser.add_argument("--editions", nargs="+", default=list(editions.EDITIONS),
+                        metavar="LANGUAGE", help="the editions' language codes, each the name "
+                        "of its folders (default: every edition)")
     return parser.parse_args()
 
 
@@ -37,7 +37,7 @@ def main():
         driver = headless_chromium.start(given.chromium, given.chromedriver, profile)
         try:
             for edition in given.editions:
-                for name in HANDOUTS:
+                for name in editions.HANDOUTS:
                     driver.get((given.handouts / edition / f"{name}.html").resolve().as_uri())
                     (given.site / edition / f"{name}.pdf").write_bytes(
                         headless_chromium.print_pdf(driver))

@@ -16,16 +16,13 @@ import babel.numbers
 import jinja2
 from babel.messages import checkers, extract, mofile, pofile
 
+from editions import EDITIONS  # the editions, each in a folder of its language's code
+
 # What extracts the messages of each kind of file, as babel.cfg maps them.
 EXTRACTORS = {".j2": "jinja2", ".py": "python"}
 # The options the jinja2 extractor needs to read the templates as the
 # environment does.
 JINJA_OPTIONS = {"trim_blocks": "true", "lstrip_blocks": "true"}
-
-
-# The editions of the catalogue, each in a folder of its language's code,
-# named in its own language, the Polish first.
-EDITIONS = {"pl": "Polski", "en": "English"}
 
 
 class CatalogueError(ValueError):

@@ -1,4 +1,4 @@
-"""The one reader of a program's exercises.md, and the change each exercise
+"""The one reader of a program's exercises, and the change each exercise
 makes to the program's main.cpp.
 
 An exercises.md is one or more exercises, each of them, in this order:
@@ -12,22 +12,17 @@ An exercises.md is one or more exercises, each of them, in this order:
   naming each case whose output, error output or exit status the change
   alters, each once, or "Changes: none".
 
+Beside it, a translation, exercises.<language>.md (exercises.pl.md in
+Polish), holds the same exercises in the same order, each of them in the
+same form without the two code blocks (the change is the program's code,
+and stays in exercises.md), with the language's words of WORDS in place of
+"Answer:", "Changes:" and "none", and the very case keys of the original's
+"Changes:" line. Read with the originals, a translation gives each exercise
+with its original's change; one out of step with exercises.md is refused.
+
 The text is read through markdown_text.text_parser(), so a block is what
 the pages show as one. Anything else is refused with Refused, naming the
 file, the line and the exercise.
-
-Beside it, exercises.pl.md holds the same exercises in Polish, in the same
-order, each of them:
-
-- a "## " title;
-- the question: one or more paragraphs (or "- " lists);
-- the answer: a paragraph starting "Odpowiedź:", and any paragraphs after it;
-- a last paragraph of one line, "Zmiany: " and the very case keys of the
-  exercise's "Changes:" line, or "Zmiany: brak" for none.
-
-It has no code blocks: the change is the program's code, and stays in
-exercises.md. read_polish() reads it and pairs each exercise with its
-original, refusing a file out of step with exercises.md.
 
 The build makes each exercise's changed program and runs it on the
 program's golden cases: run_folder() says where a run's files are, and
@@ -38,7 +33,8 @@ From the command line, for the build:
     exercises.py count <exercises.md>
         prints how many exercises the file has (after reading it whole);
     exercises.py apply <exercises.md> <number> <main.cpp> <output>
-        writes main.cpp with exercise <number> (from 1) made to <output>.
+        writes main.cpp with exercise <number> (from 1) made to <output>,
+        only where that changes the bytes of <output>.
 """
 import pathlib
 import re
@@ -49,17 +45,25 @@ from markdown_text import text_parser
 
 # A case's key: its golden folder, then the case, as the manifest names it.
 CASE_KEY = re.compile(r"[a-z0-9_]+/[a-z0-9]+(?:-[a-z0-9]+)*")
-CHANGES = "Changes:"
-ANSWER = "Answer:"
-# The Polish forms of the three: "Zmiany: brak" is "Changes: none".
-POLISH_CHANGES = "Zmiany:"
-POLISH_ANSWER = "Odpowiedź:"
-POLISH_NONE = "brak"
+
+
+@dataclass(frozen=True)
+class Words:
+    """The words an exercise is written with in one language."""
+    answer: str  # what the answer's first paragraph starts with
+    changes: str  # what the last line starts with
+    none: str  # what that line says when no case changes
+
+
+# The language of exercises.md, and each language's words.
+ORIGINAL = "en"
+WORDS = {"en": Words(answer="Answer:", changes="Changes:", none="none"),
+         "pl": Words(answer="Odpowiedź:", changes="Zmiany:", none="brak")}
 
 
 class Refused(Exception):
-    """An exercises.md that is not in the form above, or a change that cannot
-    be made."""
+    """An exercises file that is not in the form above, or a change that
+    cannot be made."""
 
 
 @dataclass(frozen=True)
@@ -68,7 +72,7 @@ class Exercise:
     question: str  # Markdown: paragraphs and lists
     replace: str  # whole lines, each with its line feed
     with_: str  # the lines that replace them
-    answer: str  # Markdown, without the leading "Answer:"
+    answer: str  # Markdown, without the leading "Answer:" (or its translation)
     changes: tuple  # the keys of the cases that change, in the order named
     where: str  # "<file>:<line>: exercise '<title>'", for messages
 
@@ -97,160 +101,132 @@ def _kind(block):
     return first.type
 
 
-def _text(lines, block_range):
-    begin, end = block_range
-    return "".join(lines[begin:end]).strip()
+def _text(lines, blocks):
+    """The source text of the blocks, from the first one's line to the last's."""
+    return "".join(lines[blocks[0][0].map[0]:blocks[-1][0].map[1]]).strip()
 
 
-def parse(text, source="exercises.md"):
-    """The exercises of one exercises.md's text; source names it in refusals."""
+def _starts(block, word):
+    return _kind(block) == "paragraph" and block[1].content.startswith(word)
+
+
+def parse(text, source="exercises.md", originals=None, language=ORIGINAL):
+    """The exercises of one exercises file's text; source names it in
+    refusals. An original (exercises.md) is read alone; a translation, in
+    language, is read with originals, the exercises of its exercises.md, and
+    gives each exercise with its original's change."""
+    words = WORDS[language]
     lines = text.splitlines(keepends=True)
     blocks = _blocks(text_parser().parse(text))
-    if not blocks:
+    if not blocks and originals is None:
         raise Refused(f"{source}: no exercise")
-    if _kind(blocks[0]) != "h2":
+    if blocks and _kind(blocks[0]) != "h2":
         raise Refused(f"{source}:{blocks[0][0].map[0] + 1}: text before the first exercise "
                       "(an exercise starts with a '## ' title)")
-    exercises = []
     starts = [index for index, block in enumerate(blocks) if _kind(block) == "h2"]
-    for start, end in zip(starts, starts[1:] + [len(blocks)]):
+    if originals is not None and len(starts) != len(originals):
+        raise Refused(f"{source}: has {len(starts)} exercises, and exercises.md "
+                      f"{len(originals)}: a translation has the same exercises in the "
+                      "same order")
+    exercises = []
+    for number, (start, end) in enumerate(zip(starts, starts[1:] + [len(blocks)])):
         heading, *body = blocks[start:end]
         title = heading[1].content.strip()
         where = f"{source}:{heading[0].map[0] + 1}: exercise '{title}'"
-        exercises.append(_exercise(title, body, lines, where))
+        original = originals[number] if originals is not None else None
+        exercises.append(_exercise(title, body, lines, where, words, original))
     return exercises
 
 
-def _exercise(title, body, lines, where):
+def _exercise(title, body, lines, where, words, original):
+    """One exercise from its blocks after the title; original is the
+    exercise it translates, or None in exercises.md itself."""
     kinds = [_kind(block) for block in body]
-    stray = [kind for kind in kinds if kind not in ("paragraph", "list", "fence")]
+    allowed = ("paragraph", "list") if original else ("paragraph", "list", "fence")
+    stray = [kind for kind in kinds if kind not in allowed]
+    if stray and original:
+        what = {"fence": "a code block", "code_block": "a code block"}.get(
+            stray[0], "a second title" if stray[0].startswith("h") else f"a {stray[0]}")
+        raise Refused(f"{where}: has {what}, which no translated exercise has: only "
+                      "paragraphs and lists (the change stays in exercises.md)")
     if stray:
         raise Refused(f"{where}: has a {stray[0]}, which no exercise has: only paragraphs, "
                       "lists and the two code blocks")
+    if original:
+        replace, with_ = original.replace, original.with_
+        after_change = 0
+    else:
+        replace, with_ = _change(body, kinds, where)
+        after_change = kinds.index("fence") + 2
+    if not body or not _starts(body[-1], words.changes):
+        raise Refused(f"{where}: its last paragraph must be the line '{words.changes} ...'")
+    changes = _changes(body[-1][1].content, where, words, original)
+    answers = [index for index, block in enumerate(body[after_change:-1], start=after_change)
+               if _starts(block, words.answer)]
+    if not answers or (not original and answers[0] != after_change):
+        said = "" if original else " after the ```with block"
+        raise Refused(f"{where}: no paragraph starting '{words.answer}'{said}")
+    question = body[:after_change - 2] if not original else body[:answers[0]]
+    if not question:
+        said = f"the '{words.answer}' paragraph" if original else "the ```replace block"
+        raise Refused(f"{where}: no question before {said}")
+    answer = _text(lines, body[answers[0]:-1])
+    return Exercise(
+        title=title,
+        question=_text(lines, question),
+        replace=replace,
+        with_=with_,
+        answer=answer[len(words.answer):].strip(),
+        changes=changes,
+        where=where)
+
+
+def _change(body, kinds, where):
+    """The ```replace and ```with blocks' lines of an exercise of
+    exercises.md: one of each, the second right after the first."""
     fences = [index for index, kind in enumerate(kinds) if kind == "fence"]
     infos = [body[index][0].info.strip() for index in fences]
     if infos != ["replace", "with"] or fences[1] != fences[0] + 1 \
             or any(body[index][0].markup != "```" for index in fences):
         raise Refused(f"{where}: needs exactly one ```replace block followed at once by one "
                       f"```with block; it has {infos or 'no code block'}")
-    question, after = body[:fences[0]], body[fences[1] + 1:]
-    if not question:
-        raise Refused(f"{where}: no question before the ```replace block")
-    if not after or _kind(after[-1]) != "paragraph" \
-            or not after[-1][1].content.startswith(CHANGES):
-        raise Refused(f"{where}: its last paragraph must be the line 'Changes: ...'")
-    changes_line = after[-1][1].content
-    if "\n" in changes_line:
-        raise Refused(f"{where}: the 'Changes: ...' paragraph must be one line")
-    named = changes_line[len(CHANGES):].split()
-    if named == ["none"]:
-        changes = ()
-    elif not named or "none" in named or len(set(named)) != len(named):
-        raise Refused(f"{where}: 'Changes:' names cases, each once, or says none; it says "
-                      f"'{changes_line}'")
-    else:
-        bad = [key for key in named if not CASE_KEY.fullmatch(key)]
-        if bad:
-            raise Refused(f"{where}: 'Changes:' names {bad[0]}, which is not <golden "
-                          "folder>/<case>")
-        changes = tuple(named)
-    answer = after[:-1]
-    if not answer or _kind(answer[0]) != "paragraph" \
-            or not answer[0][1].content.startswith(ANSWER):
-        raise Refused(f"{where}: no paragraph starting 'Answer:' after the ```with block")
-    answer_text = _text(lines, (answer[0][0].map[0], answer[-1][0].map[1]))
     replace, with_ = (body[index][0].content for index in fences)
     if not replace:
         raise Refused(f"{where}: its ```replace block is empty")
-    return Exercise(
-        title=title,
-        question=_text(lines, (question[0][0].map[0], question[-1][0].map[1])),
-        replace=replace,
-        with_=with_,
-        answer=answer_text[len(ANSWER):].strip(),
-        changes=changes,
-        where=where)
+    return replace, with_
 
 
-def read(path):
-    """The exercises of the exercises.md at path."""
+def _changes(line, where, words, original):
+    """The keys of the cases that the line "Changes: ..." (in its
+    language) names: in a translation, the very keys of its original."""
+    if "\n" in line:
+        raise Refused(f"{where}: the '{words.changes} ...' paragraph must be one line")
+    named = line[len(words.changes):].split()
+    if original:
+        changes = () if named == [words.none] else tuple(named)
+        if changes != original.changes:
+            expected = " ".join(original.changes) or words.none
+            raise Refused(f"{where}: says '{line}', and its exercise in exercises.md changes "
+                          f"{' '.join(original.changes) or 'no case'}: the line is "
+                          f"'{words.changes} {expected}'")
+        return changes
+    if named == [words.none]:
+        return ()
+    if not named or words.none in named or len(set(named)) != len(named):
+        raise Refused(f"{where}: '{words.changes}' names cases, each once, or says "
+                      f"{words.none}; it says '{line}'")
+    bad = [key for key in named if not CASE_KEY.fullmatch(key)]
+    if bad:
+        raise Refused(f"{where}: '{words.changes}' names {bad[0]}, which is not <golden "
+                      "folder>/<case>")
+    return tuple(named)
+
+
+def read(path, originals=None, language=ORIGINAL):
+    """The exercises of the exercises file at path: exercises.md alone, or
+    a translation in language with originals, its exercises.md's."""
     path = pathlib.Path(path)
-    return parse(path.read_text(encoding="utf-8"), str(path))
-
-
-@dataclass(frozen=True)
-class PolishExercise:
-    """An exercise of exercises.pl.md; its change is its original's."""
-    title: str
-    question: str  # Markdown: paragraphs and lists
-    answer: str  # Markdown, without the leading "Odpowiedź:"
-    changes: tuple  # the keys of the cases that change, as in the original
-    where: str  # "<file>:<line>: exercise '<title>'", for messages
-
-
-def parse_polish(text, originals, source="exercises.pl.md"):
-    """The exercises of one exercises.pl.md's text, each paired with the
-    exercise of originals (exercises.md's, read by parse) at its place, as
-    (original, Polish) pairs; source names the file in refusals."""
-    lines = text.splitlines(keepends=True)
-    blocks = _blocks(text_parser().parse(text))
-    if blocks and _kind(blocks[0]) != "h2":
-        raise Refused(f"{source}:{blocks[0][0].map[0] + 1}: text before the first exercise "
-                      "(an exercise starts with a '## ' title)")
-    starts = [index for index, block in enumerate(blocks) if _kind(block) == "h2"]
-    if len(starts) != len(originals):
-        raise Refused(f"{source}: has {len(starts)} exercises, and exercises.md "
-                      f"{len(originals)}: the Polish file has the same exercises in the "
-                      "same order")
-    pairs = []
-    for original, start, end in zip(originals, starts, starts[1:] + [len(blocks)]):
-        heading, *body = blocks[start:end]
-        title = heading[1].content.strip()
-        where = f"{source}:{heading[0].map[0] + 1}: exercise '{title}'"
-        pairs.append((original, _polish_exercise(title, body, lines, where, original)))
-    return pairs
-
-
-def _polish_exercise(title, body, lines, where, original):
-    kinds = [_kind(block) for block in body]
-    stray = [kind for kind in kinds if kind not in ("paragraph", "list")]
-    if stray:
-        what = {"fence": "a code block", "code_block": "a code block"}.get(
-            stray[0], "a second title" if stray[0].startswith("h") else f"a {stray[0]}")
-        raise Refused(f"{where}: has {what}, which no Polish exercise has: only paragraphs "
-                      "and lists (the change stays in exercises.md)")
-    if not body or _kind(body[-1]) != "paragraph" \
-            or not body[-1][1].content.startswith(POLISH_CHANGES):
-        raise Refused(f"{where}: its last paragraph must be the line 'Zmiany: ...'")
-    changes_line = body[-1][1].content
-    named = changes_line[len(POLISH_CHANGES):].split()
-    changes = () if named == [POLISH_NONE] else tuple(named)
-    if "\n" in changes_line or changes != original.changes:
-        expected = " ".join(original.changes) or POLISH_NONE
-        raise Refused(f"{where}: says '{changes_line}', and its exercise in exercises.md "
-                      f"changes {' '.join(original.changes) or 'no case'}: the line is "
-                      f"'{POLISH_CHANGES} {expected}'")
-    answers = [index for index, block in enumerate(body[:-1])
-               if _kind(block) == "paragraph" and block[1].content.startswith(POLISH_ANSWER)]
-    if not answers:
-        raise Refused(f"{where}: no paragraph starting '{POLISH_ANSWER}'")
-    question, answer = body[:answers[0]], body[answers[0]:-1]
-    if not question:
-        raise Refused(f"{where}: no question before the '{POLISH_ANSWER}' paragraph")
-    answer_text = _text(lines, (answer[0][0].map[0], answer[-1][0].map[1]))
-    return PolishExercise(
-        title=title,
-        question=_text(lines, (question[0][0].map[0], question[-1][0].map[1])),
-        answer=answer_text[len(POLISH_ANSWER):].strip(),
-        changes=changes,
-        where=where)
-
-
-def read_polish(path, originals):
-    """The exercises of the exercises.pl.md at path, paired by order with
-    originals, the exercises of the exercises.md beside it."""
-    path = pathlib.Path(path)
-    return parse_polish(path.read_text(encoding="utf-8"), originals, str(path))
+    return parse(path.read_text(encoding="utf-8"), str(path), originals, language)
 
 
 def apply(source, exercise):

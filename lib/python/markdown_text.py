@@ -19,6 +19,13 @@ def text_parser():
     return MarkdownIt("zero").enable(TEXT_RULES)
 
 
+def link_addresses(text):
+    """The address of every link of a teaching text, in order."""
+    return [child.attrGet("href") for token in text_parser().parse(text)
+            if token.type == "inline" for child in token.children
+            if child.type == "link_open"]
+
+
 def document_parser():
     """The reader of the repository's README."""
     return MarkdownIt("commonmark", {"html": False}).enable("table")

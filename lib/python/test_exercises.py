@@ -1,7 +1,7 @@
 """Unit tests of exercises.py, the reader of exercises.md: what it takes from
-a well-formed file, each form it refuses, and the change it makes; and of
-read_polish and parse_polish, what they take from an exercises.pl.md in step
-with its exercises.md, and each file they refuse. Both read the same
+a well-formed file, each form it refuses, and the change it makes; and what
+the same reader takes from a translation, an exercises.pl.md in step with
+its exercises.md, and each translation it refuses. Both read the same
 exercises.md, GOOD. Run as the CTest test teaching.exercises-reader:
 
     python3 lib/python/test_exercises.py
@@ -112,8 +112,8 @@ class Refuses(unittest.TestCase):
          .replace("```tmp", "```with"), "exactly one ```replace block"),
         ("an extra block", EXERCISE.replace("Answer: because.", "```cpp\nz\n```\n\nAnswer: b."),
          "exactly one ```replace block"),
-        ("a paragraph between the blocks", EXERCISE.replace("```\n\n```with", "```\n\nto\n\n```with"),
-         "followed at once"),
+        ("a paragraph between the blocks",
+         EXERCISE.replace("```\n\n```with", "```\n\nto\n\n```with"), "followed at once"),
         ("a tilde fence", EXERCISE.replace("```with\ny\n```", "~~~with\ny\n~~~"),
          "exactly one ```replace block"),
         ("an empty replace block", EXERCISE.replace("```replace\nx\n```", "```replace\n```"),
@@ -208,16 +208,16 @@ class ReadPolish(unittest.TestCase):
 
     def refusal(self, text):
         with self.assertRaises(exercises.Refused) as refused:
-            exercises.parse_polish(text, self.originals, "demo/exercises.pl.md")
+            exercises.parse(text, "demo/exercises.pl.md", self.originals, "pl")
         return str(refused.exception)
 
-    def test_pairs_each_polish_exercise_with_its_original_by_order(self):
+    def test_gives_each_polish_exercise_with_the_change_of_its_original_by_order(self):
         with tempfile.TemporaryDirectory() as work:
             path = pathlib.Path(work) / "exercises.pl.md"
             path.write_text(FIRST + "\n" + SECOND, encoding="utf-8")
-            pairs = exercises.read_polish(path, self.originals)
-        self.assertEqual([original.title for original, _ in pairs], ["First", "Second"])
-        first, second = (polish for _, polish in pairs)
+            first, second = exercises.read(path, self.originals, "pl")
+        self.assertEqual([(first.replace, first.with_), (second.replace, second.with_)],
+                         [(original.replace, original.with_) for original in self.originals])
         self.assertEqual(first.title, "Pierwsze")
         self.assertEqual(first.question, "Zmień wiersz. Które przypadki się zmieniają?")
         self.assertEqual(first.answer, "suma rośnie o jeden, więc "

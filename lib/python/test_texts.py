@@ -176,7 +176,7 @@ class PolishDescription(Fixture):
             ("Opis: Tylko opis.\n", "Tylko opis.", ""),
         ]:
             with self.subTest(text=text):
-                self.assertEqual(texts.polish_description(text, self.readme),
+                self.assertEqual(texts.translated_description(text, self.readme, "pl"),
                                  (description, notes))
 
     def test_refuses_a_text_whose_first_paragraph_is_no_description(self):
@@ -189,7 +189,7 @@ class PolishDescription(Fixture):
         ]:
             with self.subTest(text=text):
                 with self.assertRaises(texts.TextError) as refusal:
-                    texts.polish_description(text, self.readme)
+                    texts.translated_description(text, self.readme, "pl")
                 self.assertIn(f"{self.readme}: ", str(refusal.exception))
                 self.assertIn(said, str(refusal.exception))
 

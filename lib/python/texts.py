@@ -26,6 +26,8 @@ import markupsafe
 import markdown_text
 
 GLOSSARY_FIELDS = ["term", "polish", "polish_forms", "explanation", "polish_explanation"]
+# The columns of a term's name and its explanation in each language.
+GLOSSARY_COLUMNS = {"en": ("term", "explanation"), "pl": ("polish", "polish_explanation")}
 SCHEME = re.compile(r"[a-z]+:")
 
 _PARSER = markdown_text.text_parser()
@@ -80,25 +82,28 @@ def plain_text(text, source):
         for token in _blocks(text, source) if token.type == "inline")
 
 
-# The mark that starts the first paragraph of a program's README.pl.md: the
-# paragraph is the program's description in Polish, which the Polish pages
-# show where the English ones show the opening comment of its source.
-DESCRIPTION_MARK = "Opis: "
+# The mark that starts the first paragraph of a program's notes in each
+# translation's language (README.pl.md): the paragraph is the program's
+# description in that language, which its pages show where the original's
+# show the opening comment of its source.
+DESCRIPTION_MARKS = {"pl": "Opis: "}
 
 
-def polish_description(text, source):
-    """A README.pl.md split into the program's description (its first
-    paragraph, after DESCRIPTION_MARK: `code` and words on one line, which
-    inline_html shows) and what to notice (the rest); TextError, naming the
-    file, when the first paragraph is not a description."""
+def translated_description(text, source, language):
+    """A translation's notes (README.<language>.md) split into the
+    program's description (its first paragraph, after the language's mark
+    of DESCRIPTION_MARKS: `code` and words on one line, which inline_html
+    shows) and what to notice (the rest); TextError, naming the file, when
+    the first paragraph is not a description."""
+    mark = DESCRIPTION_MARKS[language]
     first, _, rest = text.lstrip("\n").partition("\n\n")
-    if not first.startswith(DESCRIPTION_MARK):
+    if not first.startswith(mark):
         raise TextError(f"{source}: has no description of the program; its first paragraph "
-                        f"begins \"{DESCRIPTION_MARK.strip()}\" and says in Polish what the "
+                        f"begins \"{mark.strip()}\" and says in the file's language what the "
                         "source's opening comment says")
-    description = _words(first[len(DESCRIPTION_MARK):]).strip()
+    description = _words(first[len(mark):]).strip()
     if not description:
-        raise TextError(f"{source}: its description, after \"{DESCRIPTION_MARK.strip()}\", "
+        raise TextError(f"{source}: its description, after \"{mark.strip()}\", "
                         "is empty")
     return description, rest.lstrip("\n")
 
@@ -175,6 +180,10 @@ class Glossary:
     def polish(self):
         """The same glossary, finding its terms in Polish texts."""
         return Glossary(self.entries, "pl")
+
+    def in_language(self, language):
+        """The same glossary, finding its terms in texts of language."""
+        return self if language == "en" else self.polish
 
     def linked(self, text, seen):
         """text, escaped, with the first use of each term not in seen linked

@@ -16,14 +16,12 @@ Exits with status 1 and says, for each exercise that is wrong, which case
 differs and how.
 """
 import pathlib
-import re
 import sys
 
 import exercises  # the reader of exercises.md, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
+import markdown_text  # the project's Markdown reader, in lib/python/
 from run_cases import StillRunning, run, runnable
-
-LINK = re.compile(r"\]\(([^)\s]+)\)")
 
 
 class Wrong(Exception):
@@ -80,7 +78,7 @@ def check_names(exercise, name, cases, all_cases, md_folder):
         raise Wrong(f"{exercise.where}: names {sorted(named - keys)}, which are not cases "
                     f"of {name}")
     outputs = {case.out.resolve() for case in all_cases}
-    for target in LINK.findall(exercise.answer):
+    for target in markdown_text.link_addresses(exercise.answer):
         if (md_folder / target).resolve() not in outputs:
             raise Wrong(f"{exercise.where}: the answer links to {target}, which is no case's "
                         "expected output of this program")

@@ -12,7 +12,7 @@ unittest.
 import argparse
 import pathlib
 
-import catalogue  # what the catalogue and its tests share, in lib/python/
+import editions  # the catalogue's editions, in lib/python/
 
 
 def parser(doc, edition=False, ctest=False):
@@ -21,7 +21,7 @@ def parser(doc, edition=False, ctest=False):
     parser = argparse.ArgumentParser(description=doc.split("\n\n")[0])
     parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
     if edition:
-        parser.add_argument("--edition", required=True, choices=sorted(catalogue.EDITIONS),
+        parser.add_argument("--edition", required=True, choices=sorted(editions.EDITIONS),
                             help="the edition, by its language: its folder in the site")
     parser.add_argument("--build", type=pathlib.Path, required=True,
                         help="the build folder, with manifest.tsv and CTest's tests")

@@ -17,9 +17,11 @@ import sys
 import unicodedata
 import unittest
 
+import editions  # the editions and their handouts, in lib/python/
 import exercises  # the exercises.md reader, in lib/python/
 import manifest  # the build's manifest reader, in lib/python/
 import site_arguments  # beside this file
+import texts  # the teaching texts' reader, in lib/python/
 
 
 # The headings every program has in a handout, in each edition's words, as
@@ -73,8 +75,9 @@ def numbered(source):
 
 
 def read_words(markdown):
-    """A Markdown text's words as a page shows them: no `, no link syntax."""
-    return squeezed(re.sub(r"\[([^\]]+)\]\([^)]+\)", r"\1", markdown).replace("`", ""))
+    """A teaching text's words as a page shows them, read by the texts' own
+    reader: no `, no link syntax."""
+    return squeezed(texts.plain_text(markdown, "a text"))
 
 
 def questions_and_answers(path):
@@ -82,8 +85,7 @@ def questions_and_answers(path):
     Polish, those of the exercises.pl.md beside it."""
     read = exercises.read(path)
     if POLISH:
-        read = [polish for _, polish in exercises.read_polish(
-            path.with_name("exercises.pl.md"), read)]
+        read = exercises.read(path.with_name("exercises.pl.md"), read, "pl")
     return [(read_words(exercise.question), read_words(exercise.answer))
             for exercise in read]
 
@@ -108,7 +110,7 @@ class Handouts(unittest.TestCase):
     def setUpClass(cls):
         cls.built = manifest.load(BUILD / "manifest.tsv")
         cls.read = {name: pages(SITE / EDITION / f"{name}.pdf")
-                    for name in ("handout", "handout-answers")}
+                    for name in editions.HANDOUTS}
 
     def test_every_page_is_numbered_at_its_foot(self):
         for name, (shown, feet) in self.read.items():

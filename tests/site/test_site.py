@@ -31,6 +31,7 @@ import zipfile
 import html5lib
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
+import editions  # the editions, and which field holds a text in each, in lib/python/
 import exercises  # the reader of exercises.md, in lib/python/
 import golden_tests
 import manifest  # the build's manifest reader, in lib/python/
@@ -38,7 +39,6 @@ import markdown_text  # the project's Markdown reader, in lib/python/
 import readme  # the README as a page, and its Polish version, in lib/python/
 import site_arguments
 import texts  # the teaching texts' reader, in lib/python/
-
 
 
 def arguments():
@@ -211,13 +211,13 @@ class Pages(unittest.TestCase):
                     for mark in block.cssselect("pre span.flush"):
                         name, = (name[len("flush-"):] for name in mark.get("class").split()
                                  if name.startswith("flush-") and name != "flush-line-end")
-                        self.assertEqual(mark.get("aria-label"), causes[name].label_pl
-                                         if POLISH else causes[name].label)
+                        self.assertEqual(mark.get("aria-label"),
+                                         editions.text(causes[name], "label", EDITION))
                         shown.append(name)
                     legend = [(item.cssselect("span.flush")[0].get("class"), plain(item).strip())
                               for item in block.cssselect("ul.legend li")]
                     self.assertEqual(legend, [
-                        (f"flush flush-{name}", cause.sentence_pl if POLISH else cause.sentence)
+                        (f"flush flush-{name}", editions.text(cause, "sentence", EDITION))
                         for name, cause in causes.items() if name in shown])
 
     def test_cases_without_flush_data_say_so_and_the_others_do_not(self):
@@ -233,14 +233,15 @@ class Pages(unittest.TestCase):
         for program in self.build_manifest.programs:
             tree = self.trees[f"{program.name}.html"]
             with self.subTest(program=program.name):
-                written = program.notes_pl if POLISH else program.notes
+                written = editions.text(program, "notes", EDITION)
                 self.assertIsNotNone(written, "no text of what to notice")
                 notes, = tree.cssselect("section.notes")
                 shown = "".join(plain(child) for child in notes
                                 if child.tag != "h2")
                 # README.pl.md opens with the program's description, which
                 # the page shows above the notes.
-                description, said = (texts.polish_description(text(written), written) if POLISH
+                description, said = (texts.translated_description(text(written), written, "pl")
+                                     if POLISH
                                      else (None, text(written)))
                 self.assertEqual("".join(shown.split()), "".join(
                     texts.plain_text(said, written).split()))
@@ -252,7 +253,7 @@ class Pages(unittest.TestCase):
             blocks = {block.get("data-test"): block for block in tree.cssselect("div.case-block")}
             for case in self.build_manifest.cases_of(program.name):
                 with self.subTest(case=case.id):
-                    sentence = case.why_pl if POLISH else case.why
+                    sentence = editions.text(case, "why", EDITION)
                     self.assertTrue(sentence, "a case without its sentence")
                     why, = blocks[f"golden.{case.id}"].cssselect("p.why")
                     self.assertEqual("".join(plain(why).split()),
@@ -278,14 +279,15 @@ class Pages(unittest.TestCase):
         rows = texts.read_glossary(ROOT / "site" / "glossary.tsv")
         # Each edition defines the term by its own language's name, and
         # gives the other language's beside it.
-        named, other, beside = ("polish", "term", "en") if POLISH else ("term", "polish", "pl")
+        beside, = (language for language in editions.EDITIONS if language != EDITION)
+        (named, explained), (other, _) = (texts.GLOSSARY_COLUMNS[language]
+                                          for language in (EDITION, beside))
         terms = {plain(dfn): dfn for dfn in glossary.cssselect("dfn")}
         self.assertEqual(sorted(terms), sorted(row[named] for row in rows))
         others = {plain(span) for span in glossary.cssselect(f'dt span[lang="{beside}"]')}
         self.assertEqual(others, {row[other] for row in rows})
         explanations = [plain(dd) for dd in glossary.cssselect("dd")]
-        self.assertEqual(explanations, [row["polish_explanation" if POLISH else "explanation"]
-                                        for row in rows])
+        self.assertEqual(explanations, [row[explained] for row in rows])
         self.assertIn("glossary.html",
                       {a.get("href") for a in self.trees["index.html"].cssselect("a")})
         for program in self.build_manifest.programs:
@@ -360,7 +362,7 @@ class Pages(unittest.TestCase):
                         self.assertEqual(said, [] if run.status == status else [
                             EXIT_STATUS_CHANGED[EDITION].format(status, run.status)], key)
 
-    def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_the_last_byte(self):
+    def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_last_byte(self):
         for program in self.build_manifest.programs:
             with self.subTest(program=program.name):
                 tree = self.trees[f"{program.name}.html"]
@@ -517,7 +519,7 @@ class Pages(unittest.TestCase):
                     f'data-script="../run/{name}.js"', ""))
 
     def test_each_page_says_its_language_and_leads_to_the_same_page_in_the_other(self):
-        others = [language for language in catalogue.EDITIONS if language != EDITION]
+        others = [language for language in editions.EDITIONS if language != EDITION]
         self.assertTrue(others)
         self.assertEqual(sorted(self.trees), sorted(page.name for page in
                                                     (SITE / others[0]).glob("*.html")))
@@ -527,7 +529,7 @@ class Pages(unittest.TestCase):
                 alternates = {link.get("hreflang"): link.get("href")
                               for link in tree.cssselect('link[rel="alternate"]')}
                 self.assertEqual(alternates, {language: f"../{language}/{page}"
-                                              for language in catalogue.EDITIONS})
+                                              for language in editions.EDITIONS})
                 switch = {a.get("hreflang"): (a.get("href"), a.get("lang"))
                           for a in tree.cssselect("header a[hreflang]")}
                 self.assertEqual(switch, {language: (f"../{language}/{page}", language)

@@ -162,7 +162,7 @@ def same_terms(original, original_text, polish, polish_notes, glossary):
 
 def check_polish_notes(program, glossary):
     """The program's README.pl.md: there, opening with the program's
-    description (texts.polish_description), linking to cases and, with a
+    description (texts.translated_description), linking to cases and, with a
     glossary, to its terms as README.md does, and speaking of no test."""
     original = program.notes
     polish = polish_version(original)
@@ -170,7 +170,7 @@ def check_polish_notes(program, glossary):
         return [f"{polish} is missing: {original} in Polish, linking to the same cases"]
     try:
         text = polish.read_text(encoding="utf-8")
-        _, notes = texts.polish_description(text, polish)
+        _, notes = texts.translated_description(text, polish, "pl")
         original_text = original.read_text(encoding="utf-8")
         return (same_links(original, original_text, polish, text)
                 + (same_terms(original, original_text, polish, notes, glossary)
@@ -190,7 +190,8 @@ def check_polish_exercises(program):
         return [f"{polish} is missing: the exercises of {original} in Polish"]
     problems = []
     try:
-        for english, ours in exercises.read_polish(polish, exercises.read(original)):
+        originals = exercises.read(original)
+        for english, ours in zip(originals, exercises.read(polish, originals, "pl")):
             problems += same_links(english.where, f"{english.question}\n\n{english.answer}",
                                    ours.where, f"{ours.question}\n\n{ours.answer}")
             for part in (ours.title, ours.question, ours.answer):
