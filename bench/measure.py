@@ -20,7 +20,6 @@ import time
 import manifest  # the build's manifest reader, in lib/python/
 
 
-
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true",
@@ -46,6 +45,12 @@ def programs():
 
 BASELINE = {STREAM: "bench/baseline_hello_stream", PRINTF: "bench/baseline_hello_printf",
             SILENT: "bench/baseline_empty"}
+
+
+def hyperfine_version():
+    """hyperfine's own words for its version ("hyperfine 1.15.0")."""
+    return subprocess.run(["hyperfine", "--version"], capture_output=True, text=True,
+                          check=True).stdout.strip()
 
 
 def hyperfine(commands, runs, shell, rounds=5):
@@ -154,7 +159,8 @@ def large_input():
     count = 10**4 if QUICK else 10**6
     runs = 2 if QUICK else 5
     print(f"## Large input\n\n{count} values through a pipe (`cat input | program > /dev/null`), "
-          f"the median of the medians of 5 rounds of {runs} runs, against the C stdio program that prints the same prompts, "
+          f"the median of the medians of 5 rounds of {runs} runs, against the C stdio program "
+          f"that prints the same prompts, "
           f"flushes before every read and prints the same report.\n")
     rows = []
     cases = [("grades_raw", grades_input(count), "bench/baseline_grades_stdio"),
@@ -214,7 +220,7 @@ def machine():
                  .splitlines()[0] for c in ("g++", "gcc")]
     print(f"# Benchmark{' (quick)' if QUICK else ''}\n\nMachine: {os.cpu_count()} cores; "
           f"{'; '.join(compilers)}; "
-          f"{subprocess.run(['hyperfine', '--version'], capture_output=True, text=True).stdout.strip()}."
+          f"{hyperfine_version()}."
           f"\n", flush=True)
 
 

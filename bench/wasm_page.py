@@ -35,7 +35,6 @@ from selenium.webdriver.chrome.service import Service
 import manifest  # the build's manifest reader, in lib/python/
 
 
-
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", type=pathlib.Path, required=True, help="the catalogue's folder")
@@ -130,7 +129,8 @@ def sample_table(driver, built):
 def answer_table(driver, built):
     rounds = max(3, ROUNDS // 5)
     print()
-    print("| program | answer k | page ms per answer, k-9 to k (median) | native ms, k lines (median) |")
+    print("| program | answer k | page ms per answer, k-9 to k (median) "
+          "| native ms, k lines (median) |")
     print("|---|---|---|---|")
     for name, lines in DIALOGUES.items():
         driver.get((PAGES / f"{name}.html").as_uri())

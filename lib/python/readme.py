@@ -113,8 +113,8 @@ def problems(original, polish):
         for kind, mine, theirs_ in zip(("code", "link"), _inline_parts(inline),
                                        _inline_parts(their_inline)):
             if mine != theirs_:
-                found.append(f"{where}: " + _difference(kind, mine, theirs_,
-                                                         f"{original}:{their_line}"))
+                found.append(f"{where}: " + _difference(
+                    kind, mine, theirs_, f"{original}:{their_line}"))
     if len(ours) != len(theirs):
         found.append(f"{polish}: ends {'after' if len(ours) > len(theirs) else 'before'} "
                      f"{original}, which has {len(theirs)} block tokens to its {len(ours)}")

@@ -45,7 +45,6 @@ import sys
 import tempfile
 import unittest
 
-import babel.numbers
 from babel.messages import pofile
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
@@ -54,11 +53,11 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.wait import WebDriverWait
 
 import axe_check
+import catalogue  # the pages' own way of writing a number, in lib/python/
 import golden_tests
 import headless_chromium  # in lib/python/, as the handouts are printed
 import manifest  # the build's manifest reader, in lib/python/
 import site_arguments
-
 
 
 def arguments():
@@ -102,7 +101,7 @@ def said(english, /, **values):
     templates: the catalogue's Polish in the Polish edition. A number among
     the values is written as the edition's language writes it."""
     text = POLISH[english] if EDITION == "pl" else english
-    return text % {key: babel.numbers.format_decimal(value, locale=EDITION)
+    return text % {key: catalogue.written_number(value, EDITION)
                    if isinstance(value, int) else value for key, value in values.items()}
 
 
@@ -212,7 +211,6 @@ class Chromium(unittest.TestCase):
     def background(self):
         return self.driver.execute_script(
             "return getComputedStyle(document.body).backgroundColor")
-
 
 
 class Browser(Chromium):
@@ -817,7 +815,8 @@ class RunPanel(Chromium):
                 return [...document.querySelectorAll('.panel-bytes')].map((e) => {
                     const block = (id) => e.querySelector(`pre[aria-labelledby$="-panel-${id}"]`);
                     const code = e.querySelector('.panel-status strong');
-                    return {test: e.dataset.panelTest, why: e.querySelector('.panel-why').textContent,
+                    return {test: e.dataset.panelTest,
+                            why: e.querySelector('.panel-why').textContent,
                             out: block('out') && block('out').textContent,
                             err: block('err') && block('err').textContent,
                             status: code && Number(code.textContent)};
@@ -830,8 +829,9 @@ class RunPanel(Chromium):
                     run = self.dialogue(
                         golden_tests.read(files, "IN").splitlines(keepends=True))
                     # The page shows only the streams that differ.
-                    self.assertTrue(any(case[kind] is not None for kind in ("out", "err", "status")))
-                    for kind in ("out", "err", "status"):
+                    kinds = ("out", "err", "status")
+                    self.assertTrue(any(case[kind] is not None for kind in kinds))
+                    for kind in kinds:
                         if case[kind] is not None:
                             self.assertEqual(run[kind], case[kind])
         # The grade programs read five inputs otherwise with libc++.
@@ -943,6 +943,8 @@ class RunPanel(Chromium):
         self.assertEqual(self.driver.get_log("browser"), [])
 
     def test_the_panel_speaks_the_language_of_its_page(self):
+        # Where the mark of a last line without a line feed shows.
+        marked = (".run-ending", "pre.output", ".marks-legend")
         # Each thing the panel says, with the element that shows it: the
         # text, and the language that element and its ancestors declare.
         shown = {}
@@ -971,7 +973,7 @@ class RunPanel(Chromium):
         # page's own output blocks, its words drawn by the stylesheet.
         self.start_run("print_11_101")
         self.assertEqual(self.wait_for_prompt_or_end(), "exit")
-        for where in (".run-ending", "pre.output", ".marks-legend"):
+        for where in marked:
             take(f"mark {where}", f"{where} .no-newline",
                  "return getComputedStyle(element, '::after').content")
             take(f"mark title {where}", f"{where} .no-newline", "return element.title")
@@ -1008,10 +1010,8 @@ class RunPanel(Chromium):
             "failed": said("The program could not run: %(reason)s", reason=said(
                 "%(script)s could not be loaded", script="../run/missing.js")),
             "failed-note": said("the program could not run"),
-            **{f"mark {where}": f'"{mark}"' for where in (".run-ending", "pre.output",
-                                                         ".marks-legend")},
-            **{f"mark title {where}": title for where in (".run-ending", "pre.output",
-                                                         ".marks-legend")},
+            **{f"mark {where}": f'"{mark}"' for where in marked},
+            **{f"mark title {where}": title for where in marked},
         }
         self.assertEqual(shown, {name: [text, EDITION] for name, text in wanted.items()})
         if EDITION == "pl":

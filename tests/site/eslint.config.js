@@ -1,0 +1,37 @@
+// ESLint's checks of the project's JavaScript, as the test style.javascript
+// runs them: the recommended rules, over the scripts that run as they are
+// written. Each file says where it runs (a page, its worker, node), and so
+// which names it may use.
+'use strict';
+
+const js = require('@eslint/js');
+const globals = require('globals');
+
+module.exports = [
+  js.configs.recommended,
+  {
+    // The run panel, in a page; its worker's part runs in the worker, with
+    // createProgram from the program's script.
+    files: ['site/run/panel.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {...globals.browser, ...globals.worker, createProgram: 'readonly'},
+    },
+  },
+  {
+    // Runs a program's script under node, as the golden cases do.
+    files: ['wasm/run.js'],
+    languageOptions: {sourceType: 'commonjs', globals: globals.node},
+  },
+  {
+    files: ['tests/site/eslint.config.js'],
+    languageOptions: {sourceType: 'commonjs', globals: globals.node},
+  },
+  {
+    // Not scripts of their own: em++ puts script_begin.js and script_end.js
+    // around its output, and reads streams.js, a library in its own
+    // template syntax ({{{ }}}), into the program's script.
+    ignores: ['wasm/script_begin.js', 'wasm/script_end.js', 'wasm/streams.js',
+              'build/**', '**/node_modules/**'],
+  },
+];
