@@ -300,18 +300,21 @@ function(case_file_text file kind variable)
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# case_file(<folder>/<case> <kind> <variable> [<variant>...])
+# case_file(<folder>/<case> <kind> <variable> <variant variable> [<variant>...])
 #
 # Sets <variable> to the file of that kind that applies: the first of the
 # variants' own files that exists, else the common file; empty where the case
-# has none.
-function(case_file case kind variable)
+# has none. Sets <variant variable> to the variant whose file it is, empty
+# for the common file.
+function(case_file case kind variable variant_variable)
     foreach(variant IN LISTS ARGN)
         if(EXISTS "${case}.${variant}.${kind}")
             set(${variable} "${case}.${variant}.${kind}" PARENT_SCOPE)
+            set(${variant_variable} "${variant}" PARENT_SCOPE)
             return()
         endif()
     endforeach()
+    set(${variant_variable} "" PARENT_SCOPE)
     if(EXISTS "${case}.${kind}")
         set(${variable} "${case}.${kind}" PARENT_SCOPE)
     else()

@@ -164,7 +164,8 @@ endfunction()
 # _err, _code, _flush and _screen (empty where the case has none, but for
 # _err: an empty file in the build folder, since a case without .err writes
 # nothing to standard error), <prefix>_status (its exit status: the number in
-# its .code, 0 where it has none), <prefix>_anchor (the id of its block on its
+# its .code, 0 where it has none), <prefix>_variants (the variants whose own
+# files it takes, in the order of the kinds), <prefix>_anchor (the id of its block on its
 # program's page), <prefix>_address_space (empty where the case runs without
 # limit), <prefix>_why, its sentence, and <prefix>_why_pl, its sentence in
 # Polish (empty where the folder has no README.pl.md). Every reader of a
@@ -183,8 +184,12 @@ function(golden_case key prefix)
     get_property(known GLOBAL PROPERTY "${kept}" SET)
     if(NOT known)
         set(case "${GOLDEN_DIR}/${key}")
+        set(variants "")
         foreach(kind IN LISTS CASE_KINDS)
-            case_file("${case}" ${kind} file ${arg_VARIANTS})
+            case_file("${case}" ${kind} file variant ${arg_VARIANTS})
+            if(variant AND NOT variant IN_LIST variants)
+                list(APPEND variants ${variant})
+            endif()
             if(kind STREQUAL "err" AND NOT file)
                 # No .err: the case writes nothing to standard error.
                 set(file "${PROJECT_BINARY_DIR}/empty.err")
@@ -197,9 +202,10 @@ function(golden_case key prefix)
             endif()
             set_property(GLOBAL PROPERTY "${kept} ${kind}" "${file}")
         endforeach()
+        set_property(GLOBAL PROPERTY "${kept} variants" "${variants}")
         set_property(GLOBAL PROPERTY "${kept}" TRUE)
     endif()
-    foreach(field IN LISTS CASE_KINDS ITEMS status)
+    foreach(field IN LISTS CASE_KINDS ITEMS status variants)
         get_property(value GLOBAL PROPERTY "${kept} ${field}")
         set(${prefix}_${field} "${value}" PARENT_SCOPE)
     endforeach()
@@ -264,9 +270,10 @@ endfunction()
 #            screen, status (its exit status, 0 where it has
 #            no .code), anchor (the id of its block on its program's page),
 #            address_space, why (what the case shows), why_pl (the same in Polish),
-#            wasm_out, wasm_err, wasm_code (the files its wasm test compares)
-#            and wasm_status (the exit status it expects), all none without
-#            BUILD_WASM
+#            wasm_out, wasm_err, wasm_code (the files its wasm test compares),
+#            wasm_status (the exit status it expects) and wasm_variants (the
+#            variants whose own files those are: none where they are the
+#            common ones), all none without BUILD_WASM
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
@@ -275,7 +282,7 @@ function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
         notes exercises wasm topic_pl notes_pl exercises_pl)
     set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why
-        why_pl wasm_out wasm_err wasm_code wasm_status)
+        why_pl wasm_out wasm_err wasm_code wasm_status wasm_variants)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -325,10 +332,12 @@ function(write_manifest)
             set(wasm_err "")
             set(wasm_code "")
             set(wasm_status "")
+            set(wasm_variants "")
             if(BUILD_WASM)
                 golden_case(${key} wasm VARIANTS ${WASM_VARIANTS})
             endif()
-            string(APPEND line "\t${wasm_out}\t${wasm_err}\t${wasm_code}\t${wasm_status}")
+            string(APPEND line "\t${wasm_out}\t${wasm_err}\t${wasm_code}\t${wasm_status}"
+                               "\t${wasm_variants}")
             string(APPEND text "${line}\n")
         endforeach()
     endforeach()

@@ -424,14 +424,12 @@ def panel_bytes(golden, case):
     status = golden.wasm_status
     if (stdout, stderr, status) == (case.stdout, case.stderr, case.status):
         return None
-    # A variant's file is named <case>.<variant>.<kind>.
-    variants = {path.name[len(golden.name) + 1:].rsplit(".", 1)[0]
-                for path in files if path and path.name.count(".") > 1}
-    if len(variants) != 1:
+    # The variants whose own files the wasm test takes, as the manifest says.
+    if len(golden.wasm_variants) != 1:
         raise SystemExit(f"the case {golden.key} differs on the WebAssembly build, but not "
-                         f"by the files of one variant: {sorted(variants)}")
+                         f"by the files of one variant: {golden.wasm_variants}")
     return PanelBytes(
-        variant=variants.pop(),
+        variant=golden.wasm_variants[0],
         stdout=stdout if stdout != case.stdout else None,
         stderr=stderr if stderr != case.stderr else None,
         status=status if status != case.status else None,

@@ -20,7 +20,7 @@ from types import SimpleNamespace
 PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "wasm",
          "notes_pl", "exercises_pl",
          "in", "out", "err", "code", "flush", "wasm_out", "wasm_err", "wasm_code"}
-LISTS = {"sources", "features", "warnings"}
+LISTS = {"sources", "features", "warnings", "wasm_variants"}
 NUMBERS = {"address_space", "status", "wasm_status"}
 FLAGS = {"in_files", "at_line_end"}
 # Fields whose names Python cannot take as attributes.
