@@ -36,15 +36,17 @@ def start(chromium, chromedriver, profile, capabilities=None):
     return webdriver.Chrome(service=Service(str(chromedriver)), options=options)
 
 
-def print_pdf(driver, paper=A4):
+def print_pdf(driver, paper=A4, outline=False):
     """The page the driver has open, printed to PDF with its print style
     sheet as Chromium prints it: the paper (width, height) in inches, margins
-    of 1.5 cm, backgrounds, and each page's number at its foot."""
+    of 1.5 cm, backgrounds, and each page's number at its foot; with outline,
+    the PDF's outline (bookmarks) made of the page's headings."""
     width, height = paper
     margin = 1.5 / 2.54
     printed = driver.execute_cdp_cmd("Page.printToPDF", {
         "paperWidth": width, "paperHeight": height,
         "marginTop": margin, "marginBottom": margin, "marginLeft": margin, "marginRight": margin,
         "printBackground": True, "displayHeaderFooter": True,
-        "headerTemplate": "<span></span>", "footerTemplate": FOOTER})
+        "headerTemplate": "<span></span>", "footerTemplate": FOOTER,
+        "generateDocumentOutline": outline})
     return base64.b64decode(printed["data"])

@@ -5,10 +5,13 @@ the edition's language and its source whole, each line after its number, in
 the catalogue's order, on pages numbered at their foot, with its headings in
 the edition's language and none of the other's; each exercise's question,
 from the edition's exercises (exercises.pl.md in Polish), is in both, and
-its answer only in handout-answers.pdf.
+its answer only in handout-answers.pdf. The contents give each program's
+page, where its section starts, and so does the PDF's outline, an entry per
+program in order; a listing that fits on a page is not broken across two.
 
     test_handouts.py --site <site folder> --edition <pl|en> --build <build folder>
                      --root <source root> --pdftotext <pdftotext>
+                     --pdfinfo <pdfinfo> --pdftohtml <pdftohtml>
 """
 import pathlib
 import re
@@ -16,6 +19,7 @@ import subprocess
 import sys
 import unicodedata
 import unittest
+from xml.etree import ElementTree
 
 import editions  # the editions and their handouts, in lib/python/
 import exercises  # the exercises.md reader, in lib/python/
@@ -34,11 +38,18 @@ HEADINGS = {"pl": ["Spis treści", "Licencja", "Omówienie", "Kod źródłowy",
 def arguments():
     parser = site_arguments.parser(__doc__, edition=True)
     parser.add_argument("--pdftotext", required=True, help="poppler's pdftotext")
+    parser.add_argument("--pdfinfo", required=True,
+                        help="poppler's pdfinfo, for the PDF's named destinations")
+    parser.add_argument("--pdftohtml", required=True, help="poppler's pdftohtml, for its outline")
     return parser.parse_known_args()
 
 
 OPTIONS, UNITTEST_ARGUMENTS = arguments()
 SITE, BUILD, ROOT, PDFTOTEXT = OPTIONS.site, OPTIONS.build, OPTIONS.root, OPTIONS.pdftotext
+PDFINFO, PDFTOHTML = OPTIONS.pdfinfo, OPTIONS.pdftohtml
+# A listing of at most this many lines fits on an A4 page, under a heading,
+# in the print style's 9 pt at 1.35 lines.
+FITS_ON_A_PAGE = 45
 EDITION = OPTIONS.edition
 POLISH = EDITION == "pl"
 FOOT = re.compile(r"\n*\s*(\d+) / (\d+)\s*$")
@@ -60,6 +71,24 @@ def pages(pdf):
         feet.append((int(foot[1]), int(foot[2])) if foot else None)
         shown.append(page[:foot.start()] if foot else page)
     return shown, feet
+
+
+def destinations(pdf):
+    """The page of each named destination of the PDF (the ids its links
+    lead to), by name."""
+    listed = subprocess.run([PDFINFO, "-dests", pdf], capture_output=True, check=True,
+                            text=True).stdout
+    return {found[2]: int(found[1])
+            for found in re.finditer(r'^\s*(\d+)\s+\[.*\]\s+"(.*)"$', listed, re.M)}
+
+
+def outline(pdf):
+    """The PDF's outline, every entry at any depth, in order: (title, page)."""
+    listed = subprocess.run([PDFTOHTML, "-xml", "-stdout", "-i", "-q", pdf],
+                            capture_output=True, check=True).stdout
+    tree = ElementTree.fromstring(listed)
+    return [("".join(item.itertext()).strip(), int(item.get("page")))
+            for item in tree.iter("item")]
 
 
 def squeezed(shown):
@@ -149,6 +178,43 @@ class Handouts(unittest.TestCase):
                     self.assertGreaterEqual(found, 0, "no section with its description, or "
                                                       "not after the one before it")
                     at = found
+
+    def test_the_contents_and_the_outline_give_each_programs_page(self):
+        names = [program.name for program in self.built.programs]
+        for name, (shown, _) in self.read.items():
+            pdf = SITE / EDITION / f"{name}.pdf"
+            starts = destinations(pdf)
+            with self.subTest(handout=name):
+                self.assertEqual(sorted(starts), sorted(names))
+                # The section starts on its page: its name heads it there.
+                for program in names:
+                    self.assertIn(program, shown[starts[program] - 1])
+                # In the contents, the first line of each entry ends with it.
+                contents = "".join(page for page in shown if squeezed(HEADINGS[EDITION][0])
+                                   in squeezed(page))
+                for number, program in enumerate(names, start=1):
+                    entry = re.search(rf"^\s*{number}\.\s+{program}:.*?(\d+)\s*$", contents,
+                                      re.M)
+                    self.assertIsNotNone(entry, f"no entry of {program} ending with a page")
+                    self.assertEqual(int(entry[1]), starts[program], program)
+                # The outline: an entry per program, in order, at its page.
+                entries = [entry for entry in outline(pdf) if entry[0] in names]
+                self.assertEqual(entries, [(program, starts[program]) for program in names])
+
+    def test_a_listing_that_fits_on_a_page_is_on_one_page(self):
+        checked = 0
+        for name, (shown, _) in self.read.items():
+            pages = [squeezed(page) for page in shown]
+            for program in self.built.programs:
+                for path in program.sources:
+                    source = text(ROOT / path)
+                    if source.count("\n") > FITS_ON_A_PAGE:
+                        continue
+                    with self.subTest(handout=name, source=str(path)):
+                        self.assertTrue(any(numbered(source) in page for page in pages),
+                                        "broken across pages")
+                        checked += 1
+        self.assertGreater(checked, 0)
 
     def test_questions_are_in_both_and_answers_only_with_the_answers(self):
         handout = squeezed("".join(self.read["handout"][0]))
