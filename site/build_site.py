@@ -675,6 +675,25 @@ def main():
                     encoding="utf-8")
 
 
+# An inline code span of a page (not a block's) that holds a command with
+# an option: a word after a space that starts with a hyphen.
+INLINE_COMMAND = re.compile(r"(<pre[^>]*>)?<code>([^<]*\s-[^<]*)</code>")
+
+
+def whole_words(page):
+    """The page with each word of an inline command that holds a hyphen in a
+    span that keeps it whole: a browser would break a line after any hyphen
+    (-std=c++17 -⏎Wall), where a line of a command breaks between words
+    only. The text stays as it was, character for character."""
+    def kept(found):
+        if found[1]:
+            return found[0]
+        words = re.split(r"(\s+)", found[2])
+        return "<code>" + "".join(f'<span class="whole-word">{word}</span>'
+                                  if "-" in word else word for word in words) + "</code>"
+    return INLINE_COMMAND.sub(kept, page)
+
+
 def readme_name(language):
     """The file of the README in language, at the root of the code."""
     return "README.md" if language == editions.ORIGINAL else f"README.{language}.md"
@@ -706,19 +725,20 @@ def write_edition(folder, language, environment, programs, glossary, readme):
     page = environment.get_template("program.html.j2")
     for program in programs:
         name = f"{program.name}.html"
-        (folder / name).write_text(page.render(program=program, page=name), encoding="utf-8")
-    (folder / "index.html").write_text(
+        (folder / name).write_text(whole_words(page.render(program=program, page=name)),
+                                   encoding="utf-8")
+    (folder / "index.html").write_text(whole_words(
         environment.get_template("index.html.j2").render(
-            groups=groups, count=len(programs), page="index.html"),
+            groups=groups, count=len(programs), page="index.html")),
         encoding="utf-8")
-    (folder / "glossary.html").write_text(
+    (folder / "glossary.html").write_text(whole_words(
         environment.get_template("glossary.html.j2").render(
-            entries=glossary, page="glossary.html"),
+            entries=glossary, page="glossary.html")),
         encoding="utf-8")
-    (folder / "readme.html").write_text(
+    (folder / "readme.html").write_text(whole_words(
         environment.get_template("readme.html.j2").render(
             readme=readme, source=readme_name(language),
-            translated=language != editions.ORIGINAL, page="readme.html"),
+            translated=language != editions.ORIGINAL, page="readme.html")),
         encoding="utf-8")
 
 

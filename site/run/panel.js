@@ -24,6 +24,11 @@
 // what it shows. Lines typed while a run lasts are kept, in order, and
 // handed over when the program asks for them.
 //
+// A line typed while the program runs is on the screen at once, after what
+// the program wrote, as a terminal echoes it before the program reads it:
+// the next run echoes it where the program reads it, and a Stop leaves it
+// where it stands, before the ^C.
+//
 // A run that writes more than LIMIT bytes is stopped there: the page never
 // holds more, and says where the output was cut.
 //
@@ -39,6 +44,7 @@
   const startButton = panel.querySelector('.run-start');
   const stopButton = panel.querySelector('.run-stop');
   const screen = panel.querySelector('.run-screen');
+  const ahead = panel.querySelector('.run-ahead');
   const ending = panel.querySelector('.run-ending');
   const form = panel.querySelector('.run-answer');
   const field = form.querySelector('input');
@@ -344,6 +350,7 @@
   let shownKind = null;  // the kind of the screen's last segment
   let screenText = '';  // the text of the screen shown
   let written = 0;  // the bytes of output (both streams) of the last run
+  let echoed = 0;  // the lines typed that the screen shows, echoed where read
   let worker = null;
   let workerScript = null;  // the Blob URL of the worker's script
   let compiled = null;  // the compiled module, from the first worker
@@ -402,12 +409,22 @@
     }, MOMENT);
   }
 
+  // Shows after the screen the lines typed that it does not show yet: those
+  // typed after the lines that the last run was given.
+  function showAhead() {
+    ahead.textContent = typed.slice(echoed).join('');
+  }
+
   function received(data) {
     if (data.compiled) {
       compiled = data.compiled;
       return;
     }
     running = null;
+    if (!data.failed) {
+      echoed = data.lines;
+    }
+    showAhead();
     clearTimeout(momentTimer);
     if (data.failed) {
       end('failed', typeof data.failed === 'string' ? foreign(data.failed) : data.failed);
@@ -563,6 +580,8 @@
     screenText = '';
     written = 0;
     screen.textContent = '';
+    echoed = 0;
+    ahead.textContent = '';
     ending.textContent = '';
     field.value = '';
     nameField('');
@@ -611,6 +630,7 @@
       form.hidden = true;
       stopButton.focus();
     }
+    showAhead();
     if (waited && worker) {
       dispatch();
     }
