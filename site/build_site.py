@@ -29,6 +29,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import zipfile
 from dataclasses import dataclass, field
 
 from pygments import highlight
@@ -100,6 +101,7 @@ class Program:
     notes: Translated  # README.md, and its translations (README.pl.md)
     exercises: Translated  # exercises.md's, and its translations' (exercises.pl.md)
     compiler_explorer: str
+    compile_command: str  # what compiles its main.cpp in its folder, as the build does
     previous: "Program | None" = None
     next: "Program | None" = None
 
@@ -536,7 +538,9 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
             compiler_explorer=compiler_explorer_link(
                 with_headers_inlined(root, listed.sources),
                 read_text(listed.input) if listed.input else None,
-                build_manifest.build.warnings)))
+                build_manifest.build.warnings),
+            compile_command=" ".join(["g++", "-std=c++17", *build_manifest.build.warnings,
+                                      "-o", listed.name, "main.cpp"])))
     for program in programs:
         # The page says that a program without input shows at a terminal
         # exactly its sample case's output; the tour's run must bear it out.
@@ -564,12 +568,21 @@ def stylesheet(here, causes):
 
 def copy_sources(root, programs, out):
     """Each program's source files, the shared header too, under source/ in
-    the site, at their paths in the repository, so that a file saved from a
-    page compiles as it does there (#include "../statistics.hpp")."""
+    the site, at their paths in the repository; and beside them each
+    program's files in one zip, source/<program>.zip, at the same paths, so
+    that what a learner unpacks compiles as it does here (#include
+    "../statistics.hpp"). A zip's bytes depend on the sources alone."""
     for path in sorted({path for program in programs for path, _ in program.sources}):
         target = out / "source" / path
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(root / path, target)
+    for program in programs:
+        with zipfile.ZipFile(out / "source" / f"{program.name}.zip", "w",
+                             zipfile.ZIP_DEFLATED) as archive:
+            for path, _ in program.sources:
+                entry = zipfile.ZipInfo(path, date_time=(1980, 1, 1, 0, 0, 0))
+                entry.external_attr = 0o644 << 16
+                archive.writestr(entry, (root / path).read_bytes(), zipfile.ZIP_DEFLATED)
 
 
 def arguments():
@@ -677,7 +690,7 @@ def main():
 
 # An inline code span of a page (not a block's) that holds a command with
 # an option: a word after a space that starts with a hyphen.
-INLINE_COMMAND = re.compile(r"(<pre[^>]*>)?<code>([^<]*\s-[^<]*)</code>")
+INLINE_COMMAND = re.compile(r"(<pre[^>]*>)?<code([^>]*)>([^<]*\s-[^<]*)</code>")
 
 
 def whole_words(page):
@@ -688,9 +701,9 @@ def whole_words(page):
     def kept(found):
         if found[1]:
             return found[0]
-        words = re.split(r"(\s+)", found[2])
-        return "<code>" + "".join(f'<span class="whole-word">{word}</span>'
-                                  if "-" in word else word for word in words) + "</code>"
+        words = re.split(r"(\s+)", found[3])
+        return f"<code{found[2]}>" + "".join(f'<span class="whole-word">{word}</span>'
+                                             if "-" in word else word for word in words) + "</code>"
     return INLINE_COMMAND.sub(kept, page)
 
 

@@ -296,7 +296,7 @@ class Pages(unittest.TestCase):
             with self.subTest(program=program.name):
                 self.assertEqual(len(linked), len(set(linked)), "a term linked twice")
                 for code in notes.cssselect("code"):
-                    self.assertEqual(list(code), [], "a link inside code")
+                    self.assertEqual(code.cssselect("a"), [], "a link inside code")
         # The Polish notes link a term by its inflected form ("na stercie"),
         # to the same entry as the English.
         self.assertIn("glossary.html#term-free-store", [
@@ -587,7 +587,8 @@ class Downloads(unittest.TestCase):
             with self.subTest(program=program.name):
                 linked = {a.get("href") for a in tree.cssselect('a[href^="../source/"]')}
                 self.assertEqual(linked, {f"../source/{path.as_posix()}"
-                                          for path in program.sources})
+                                          for path in program.sources}
+                                 | {f"../source/{program.name}.zip"})
                 for path in program.sources:
                     self.assertEqual((SITE / "source" / path).read_bytes(),
                                      (ROOT / path).read_bytes())
@@ -604,6 +605,30 @@ class Downloads(unittest.TestCase):
                  "-fsyntax-only", SITE / "source" / main],
                 capture_output=True, text=True, cwd=work, check=False)
         self.assertEqual(compiled.returncode, 0, compiled.stderr)
+
+    def test_each_pages_zip_compiles_by_its_command_and_the_program_prints_its_sample(self):
+        # What a learner does: save the zip, unpack it, run the command in
+        # the folder the page names (with this build's compiler, warnings
+        # as errors), and run the program on its sample's input.
+        for program in self.build_manifest.programs:
+            paragraph, = self.trees[f"{program.name}.html"].cssselect("p.compile")
+            archive, = (a.get("href") for a in paragraph.cssselect("a[download]"))
+            folder, command = (plain(code) for code in paragraph.cssselect("code"))
+            sample, = (case for case in self.build_manifest.cases_of(program.name)
+                       if case.id == program.sample)
+            with self.subTest(program=program.name), tempfile.TemporaryDirectory() as work:
+                with zipfile.ZipFile(PAGES / archive) as unpacked:
+                    unpacked.extractall(work)
+                compiler, *options = command.split()
+                self.assertEqual(compiler, "g++")
+                compiled = subprocess.run([OPTIONS.compiler, *options, "-Werror"],
+                                          cwd=pathlib.Path(work) / folder,
+                                          capture_output=True, text=True, check=False)
+                self.assertEqual(compiled.returncode, 0, compiled.stderr)
+                ran = subprocess.run([pathlib.Path(work) / folder / program.name],
+                                     input=sample.input.read_bytes() if sample.input else b"",
+                                     capture_output=True, timeout=30, check=False)
+                self.assertEqual(ran.stdout, sample.out.read_bytes())
 
     def test_every_page_names_the_licence_in_its_footer_and_links_the_handouts(self):
         self.assertEqual((SITE / "LICENSE.txt").read_bytes(), (ROOT / "LICENSE").read_bytes())
