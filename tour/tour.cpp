@@ -17,11 +17,11 @@
 // cannot be started, does not exit with status 0, or gives no sign of waiting
 // for the next answer within ten seconds.
 //
-// The tour speaks the learner's language, as the programs do: Polish where
-// the locale of messages is Polish (LC_ALL, or else LC_MESSAGES, or else
-// LANG, the first one set, starts with "pl"), English otherwise. The
-// manifest's reader (lib/cpp/manifest.hpp) says what is wrong with a
-// manifest in English in both.
+// The tour speaks the learner's language: Polish where the locale of
+// messages is Polish (LC_ALL, or else LC_MESSAGES, or else LANG, the first
+// one set, starts with "pl"), English otherwise. The manifest's reader
+// (lib/cpp/manifest.hpp) says what is wrong with a manifest in English in
+// both.
 #include <unistd.h>
 
 #include <chrono>
