@@ -16,9 +16,16 @@
 // why, when the manifest cannot be read or names no program, when a program
 // cannot be started, does not exit with status 0, or gives no sign of waiting
 // for the next answer within ten seconds.
+//
+// The tour speaks the learner's language: Polish where the locale of
+// messages is Polish (LC_ALL, or else LC_MESSAGES, or else LANG, the first
+// one set, starts with "pl"), English otherwise. The manifest's reader
+// (lib/cpp/manifest.hpp) says what is wrong with a manifest in English in
+// both.
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,13 +41,71 @@ namespace {
 
 using std::chrono::seconds;
 
+// The tour's own words in one language.
+struct Words {
+    const char* printsNothing;
+    const char* answersTyped;
+    const char* cannotReadInput;
+    const char* cannotStart;
+    const char* didNotWait;
+    const char* itShowed;
+    const char* exitedWith;
+    const char* endedBadly;
+    const char* cannotWrite;
+    const char* theEnd;
+    const char* allRan;
+};
+
+const Words english{
+    " (prints nothing)",
+    " (answers typed at its prompts)",
+    ": cannot read its input ",
+    ": cannot start ",
+    " did not wait for the answer ",
+    "what it showed:\n",
+    " exited with status ",
+    " did not end within ten seconds, or was killed by a signal",
+    "cannot write ",
+    "==== The end: all ",
+    " programs ran and exited with status 0.",
+};
+
+const Words polish{
+    " (nic nie wypisuje)",
+    " (odpowiedzi wpisane po zachętach programu)",
+    ": nie można odczytać danych wejściowych ",
+    ": nie można uruchomić ",
+    " nie zaczekał na odpowiedź ",
+    "na ekranie było:\n",
+    " zakończył się kodem wyjścia ",
+    " nie zakończył się w ciągu dziesięciu sekund albo został zabity sygnałem",
+    "nie można zapisać ",
+    "==== Koniec. Wszystkie programy (",
+    ") zakończyły się kodem wyjścia 0.",
+};
+
+// The words of the locale of messages, as setlocale(LC_MESSAGES, "") would
+// choose it: LC_ALL, or else LC_MESSAGES, or else LANG, the first one that
+// is set and not empty.
+const Words& wordsOfLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return std::string(value).rfind("pl", 0) == 0 ? polish : english;
+        }
+    }
+    return english;
+}
+
+const Words& words = wordsOfLocale();
+
 // The answers to type: the lines of the sample's input, each with its line feed.
 std::vector<std::string> answersOf(const Program& program) {
     std::vector<std::string> answers;
     if (!program.input.empty()) {
         std::ifstream input(program.input);
         if (!input) {
-            throw std::runtime_error(program.name + ": cannot read its input " + program.input);
+            throw std::runtime_error(program.name + words.cannotReadInput + program.input);
         }
         for (std::string line; std::getline(input, line);) {
             answers.push_back(line + '\n');
@@ -59,17 +124,17 @@ struct Screen {
 // Runs the program and returns what the terminal showed.
 Screen show(const Program& program) {
     if (access(program.executable.c_str(), X_OK) != 0) {
-        throw std::runtime_error(program.name + ": cannot start " + program.executable);
+        throw std::runtime_error(program.name + words.cannotStart + program.executable);
     }
     ChildProcess child(program.executable.c_str(), Channel::EchoingTerminal);
     if (!child.started()) {
-        throw std::runtime_error(program.name + ": cannot start " + program.executable);
+        throw std::runtime_error(program.name + words.cannotStart + program.executable);
     }
     Screen screen;
     for (const std::string& answer : answersOf(program)) {
         if (!child.waitUntilReading(seconds(10))) {
-            throw std::runtime_error(program.name + " did not wait for the answer " + answer +
-                                     "what it showed:\n" + child.output());
+            throw std::runtime_error(program.name + words.didNotWait + answer + words.itShowed +
+                                     child.output());
         }
         // The program waits with all its output so far on the screen: the
         // terminal's echo of the answer comes next.
@@ -77,8 +142,11 @@ Screen show(const Program& program) {
         child.type(answer);
     }
     const int status = child.finish(seconds(10));
+    if (status < 0) {
+        throw std::runtime_error(program.name + words.endedBadly);
+    }
     if (status != 0) {
-        throw std::runtime_error(program.name + " exited with status " + std::to_string(status));
+        throw std::runtime_error(program.name + words.exitedWith + std::to_string(status));
     }
     screen.text = child.output();
     return screen;
@@ -88,7 +156,7 @@ Screen show(const Program& program) {
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     if (!(file << text) || !file.flush()) {
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error(words.cannotWrite + path);
     }
 }
 
@@ -107,9 +175,9 @@ int main(int argc, char* argv[]) {
         for (const Program& program : programs) {
             std::cout << "==== " << program.name;
             if (program.output == "none") {
-                std::cout << " (prints nothing)";
+                std::cout << words.printsNothing;
             } else if (!program.input.empty()) {
-                std::cout << " (answers typed at its prompts)";
+                std::cout << words.answersTyped;
             }
             std::cout << std::endl;
             const Screen screen = show(program);
@@ -127,8 +195,7 @@ int main(int argc, char* argv[]) {
                 writeFile(path + ".typed", typed);
             }
         }
-        std::cout << "==== The end: all " << programs.size()
-                  << " programs ran and exited with status 0." << std::endl;
+        std::cout << words.theEnd << programs.size() << words.allRan << std::endl;
     } catch (const std::exception& error) {
         std::cout << std::flush;
         std::cerr << "tour_driver: " << error.what() << '\n';

@@ -11,6 +11,7 @@ of the templates' own words (site/locale/pl/LC_MESSAGES/messages.po).
 """
 import gettext
 import pathlib
+import signal
 
 import babel.numbers
 import jinja2
@@ -35,7 +36,8 @@ def environment(templates, flush_causes, translations=None, language="en"):
     out of the page. Every template sees flush_causes, the manifest's
     causes of a flush by name, and language, the edition's language; its
     words go through translations (gettext's, English as written when None),
-    and the filter number writes a number as the language does."""
+    the filter number writes a number as the language does, and
+    signal_name(number) names a signal (6: "SIGABRT")."""
     made = jinja2.Environment(
         loader=jinja2.FileSystemLoader(templates),
         autoescape=True, undefined=jinja2.StrictUndefined,
@@ -47,6 +49,7 @@ def environment(templates, flush_causes, translations=None, language="en"):
     made.globals["language"] = language
     made.globals["editions"] = EDITIONS
     made.filters["number"] = lambda number: written_number(number, language)
+    made.globals["signal_name"] = lambda number: signal.Signals(number).name
     return made
 
 

@@ -167,6 +167,34 @@ class Kept(unittest.TestCase):
                     said = translations.ngettext(one, many, count) % {"shown": count}
                     self.assertRegex(said, rf"(^|\s){count} {words[form]}\b")
 
+    def test_a_run_killed_by_a_signal_is_said_so_not_given_a_negative_status(self):
+        # A run's status as Python reports it: -6 is a process killed by
+        # SIGABRT, which has no exit status; bash shows 128 + 6 in $?.
+        with tempfile.TemporaryDirectory() as build:
+            translations = catalogue.translations(
+                SITE / "locale" / "pl" / "LC_MESSAGES" / "messages.po",
+                pathlib.Path(build) / "messages.mo",
+                [*sorted((SITE / "templates").glob("*.j2")), SITE / "build_site.py"])
+        said = {
+            "en": {-6: "killed by the signal <strong>6</strong> (SIGABRT), which ends a program "
+                       "without an exit status (a shell such as bash shows 134)",
+                   -11: "killed by the signal <strong>11</strong> (SIGSEGV), which ends a "
+                        "program without an exit status (a shell such as bash shows 139)",
+                   0: "exit status <strong>0</strong>",
+                   1: "exit status <strong>1</strong>"},
+            "pl": {-6: "program zostaje zabity sygnałem <strong>6</strong> (SIGABRT), który "
+                       "kończy go bez kodu wyjścia (powłoka taka jak bash pokazuje wtedy 134)",
+                   0: "kod wyjścia <strong>0</strong>"},
+        }
+        for language, cases in said.items():
+            environment = catalogue.environment(
+                SITE / "templates", {}, translations if language == "pl" else None, language)
+            ended = environment.from_string(
+                '{% from "output.html.j2" import ended with context %}{{ ended(status) }}')
+            for status, text in cases.items():
+                with self.subTest(language=language, status=status):
+                    self.assertEqual(ended.render(status=status), text)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -21,6 +21,7 @@ import base64
 import json
 import pathlib
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -52,9 +53,23 @@ SITE, BUILD, ROOT = OPTIONS.site, OPTIONS.build, OPTIONS.root
 EDITION = OPTIONS.edition
 PAGES = SITE / EDITION  # the edition's pages; the stylesheet and run/ are the site's
 POLISH = EDITION == "pl"
-# What a page says of a changed exit status, in each edition's words.
-EXIT_STATUS_CHANGED = {"en": "Exit status before: {}; now: {}.",
-                       "pl": "Kod wyjścia przed zmianą: {}; po zmianie: {}."}
+# What a page says of a changed exit status, in each edition's words: how
+# the run ended before the change and how it ends now.
+EXIT_STATUS_CHANGED = {"en": "Before: {}; now: {}.", "pl": "Przed zmianą: {}; po zmianie: {}."}
+
+
+def ended(status):
+    """How a page says a run ended, in the edition's words: a negative status
+    (Python's -6) is a process killed by that signal, which has no exit
+    status, and which bash shows as 128 plus the signal's number."""
+    if status >= 0:
+        return f"kod wyjścia {status}" if POLISH else f"exit status {status}"
+    name = signal.Signals(-status).name
+    if POLISH:
+        return (f"program zostaje zabity sygnałem {-status} ({name}), który kończy go bez "
+                f"kodu wyjścia (powłoka taka jak bash pokazuje wtedy {128 - status})")
+    return (f"killed by the signal {-status} ({name}), which ends a program without an exit "
+            f"status (a shell such as bash shows {128 - status})")
 
 
 def polish_plural(count, one, few, many):
@@ -360,7 +375,9 @@ class Pages(unittest.TestCase):
                         said = [plain(p) for p in part.cssselect("p")
                                 if p.cssselect("strong")]
                         self.assertEqual(said, [] if run.status == status else [
-                            EXIT_STATUS_CHANGED[EDITION].format(status, run.status)], key)
+                            EXIT_STATUS_CHANGED[EDITION].format(ended(status), ended(run.status))],
+                            key)
+                        self.assertNotRegex(" ".join(said), r"[-−]\d", key)
 
     def test_the_terminal_shows_the_command_the_typed_answers_and_the_prompt_after_last_byte(self):
         for program in self.build_manifest.programs:

@@ -19,6 +19,9 @@ leave nothing out.
   run.out or a case's .flush file, test names such as
   valgrind.<program>.<case>, the flush, prompt or unit tests, CTest. A
   link's address names a case's .out file; its label may not.
+- No such text gives an exit status below zero ("exit status ... -6", "kod
+  wyjścia ... -6"): a process killed by a signal has no exit status, and a
+  text says which signal ended it.
 - Every such text has its Polish version beside it, which a Polish edition
   of the pages reads: README.pl.md beside each program's README.md, whose
   first paragraph, after "Opis: ", is the program's description in Polish
@@ -70,6 +73,15 @@ POLISH_SUITE_WORDS = re.compile(r"""
     | \bzłot\w*\s+plik\w*
     | \bwzorcow\w*\s+wyj\w*
 """, re.I | re.X)
+# An exit status below zero, in either language: "exit status -6", "status
+# before: 0; now: -6", "kodem wyjścia -1". The minus stands apart, so that
+# "-Wall" or "x-1" is no status, nor a number after a comma ("exit status
+# 255, as main returns -1").
+NEGATIVE_STATUS = re.compile(r"""
+      \b(?:exit\s+status(?:es)?|status|kod\w*\s+wyjścia|status\w*\s+zakończenia)\b
+      [^.!?,]{0,40}?
+      (?<![\w-])[-−]\s?\d
+""", re.I | re.X)
 # What a template shows: its text, and the words of the attributes that a
 # browser or a screen reader shows; Jinja's own syntax and the tags are left
 # out.
@@ -115,10 +127,14 @@ def shown_template(text):
 
 
 def suite_words(where, shown):
-    """A problem for each of the test suite's words in shown text."""
+    """A problem for each of the test suite's words, and for each exit status
+    below zero, in shown text."""
     return [f"{where}: shows \"{match.group(0)}\", a word of the test suite; say what the "
             "program reads, prints, flushes or returns instead"
-            for match in SUITE_WORDS.finditer(shown)]
+            for match in SUITE_WORDS.finditer(shown)] + [
+        f"{where}: shows \"{' '.join(match.group(0).split())}\", an exit status below zero; "
+        "a process killed by a signal has none: say which signal ended it"
+        for match in NEGATIVE_STATUS.finditer(shown)]
 
 
 def polish_words(where, shown):

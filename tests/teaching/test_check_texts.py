@@ -74,6 +74,49 @@ class SuiteWords(unittest.TestCase):
         self.assertNotIn("sample.out", errors)
 
 
+class NegativeStatus(unittest.TestCase):
+    """A process killed by a signal has no exit status: a text that gives
+    one below zero, as Python reports such a run, misleads."""
+
+    def statuses(self, markdown):
+        return [" ".join(match.group(0).split()) for match in check_texts.NEGATIVE_STATUS.finditer(
+            texts.plain_text(markdown, "fixture.md"))]
+
+    def test_refuses_an_exit_status_below_zero_in_either_language(self):
+        cases = [
+            ("Exit status before: 0; now: -6.", "Exit status before: 0; now: -6"),
+            ("the program ends with the exit status -1", "exit status -1"),
+            ("its status is now −6", "status is now −6"),
+            ("Kod wyjścia przed zmianą: 0; po zmianie: -6.",
+             "Kod wyjścia przed zmianą: 0; po zmianie: -6"),
+            ("kończy się kodem wyjścia - 11", "kodem wyjścia - 1"),
+            ("status zakończenia -6", "status zakończenia -6"),
+        ]
+        for text, shown in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.statuses(text), [shown])
+
+    def test_lets_signals_and_other_minus_signs_through(self):
+        for text in [
+            "killed by the signal 6 (SIGABRT), without an exit status; bash shows 134",
+            "exit status 0 under `-Wall -Wextra`",
+            "the exit status is 1. The row reads `0 -2 -4 -6`",
+            "kod wyjścia 255, bo `main` zwraca -1 dopiero w innym zdaniu. A tu x-1",
+            "zabity sygnałem 6 (SIGABRT), bez kodu wyjścia",
+        ]:
+            with self.subTest(text=text):
+                self.assertEqual(self.statuses(text), [])
+
+    def test_the_command_fails_on_a_text_with_a_negative_status(self):
+        with tempfile.TemporaryDirectory() as work:
+            text = pathlib.Path(work) / "notes.pl.md"
+            text.write_text("Po zmianie program kończy się kodem wyjścia -6.\n",
+                            encoding="utf-8")
+            status, errors = command("--words", text)
+        self.assertEqual(status, 1)
+        self.assertIn('shows "kodem wyjścia -6", an exit status below zero', errors)
+
+
 class PolishWords(unittest.TestCase):
     def test_refuses_the_test_suites_words_in_polish(self):
         cases = [

@@ -1,11 +1,25 @@
 # Runs the tour as the README's first command does, and checks that every
-# program of the manifest ran under its heading, in the manifest's order, that
-# the closing line counts them all, and that each program whose sample has an
-# input showed exactly the sample's screen: each answer echoed after its
-# prompt, as a terminal shows it, where the driver says it typed it.
+# program of the manifest ran under its heading, in the manifest's order, each
+# heading saying in LANGUAGE whether the program prints nothing or is given
+# answers, that the closing line counts them all, and that each program whose
+# sample has an input showed exactly the sample's screen: each answer echoed
+# after its prompt, as a terminal shows it, where the driver says it typed it.
 #
 #   cmake -DDRIVER=<tour_driver> -DMANIFEST=<manifest.tsv> -DTRANSCRIPTS=<folder>
-#         -P check_tour.cmake
+#         -DLANGUAGE=<en|pl> -P check_tour.cmake
+#
+# The test sets the locale's variables that choose the driver's language.
+if(LANGUAGE STREQUAL "en")
+    set(prints_nothing " (prints nothing)")
+    set(answers_typed " (answers typed at its prompts)")
+    set(closing_words "==== The end: all @count@ programs ran and exited with status 0.")
+elseif(LANGUAGE STREQUAL "pl")
+    set(prints_nothing " (nic nie wypisuje)")
+    set(answers_typed " (odpowiedzi wpisane po zachętach programu)")
+    set(closing_words "==== Koniec. Wszystkie programy (@count@) zakończyły się kodem wyjścia 0.")
+else()
+    message(FATAL_ERROR "LANGUAGE is en or pl, not \"${LANGUAGE}\"")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/manifest.cmake)
 read_manifest("${MANIFEST}" program)
 execute_process(COMMAND "${DRIVER}" "${MANIFEST}" "${TRANSCRIPTS}"
@@ -18,7 +32,13 @@ endif()
 set(headings "")
 set(count 0)
 foreach(name IN LISTS MANIFEST_program)
-    list(APPEND headings "==== ${name}")
+    if(MANIFEST_program_${name}_output STREQUAL "none")
+        list(APPEND headings "==== ${name}${prints_nothing}")
+    elseif(NOT MANIFEST_program_${name}_input STREQUAL "")
+        list(APPEND headings "==== ${name}${answers_typed}")
+    else()
+        list(APPEND headings "==== ${name}")
+    endif()
     math(EXPR count "${count} + 1")
     set(screen "${MANIFEST_program_${name}_screen}")
     if(NOT MANIFEST_program_${name}_input STREQUAL "")
@@ -48,14 +68,14 @@ foreach(name IN LISTS MANIFEST_program)
         endif()
     endif()
 endforeach()
-set(closing "==== The end: all ${count} programs ran and exited with status 0.")
+string(CONFIGURE "${closing_words}" closing @ONLY)
 
-# Each heading must stand at the start of a line after the one before it.
+# Each heading must be a whole line after the one before it.
 set(rest "\n${shown}")
 foreach(heading IN LISTS headings closing)
-    string(FIND "${rest}" "\n${heading}" at)
+    string(FIND "${rest}" "\n${heading}\n" at)
     if(at EQUAL -1)
-        message(FATAL_ERROR "the tour shows no line starting \"${heading}\" where it belongs:\n"
+        message(FATAL_ERROR "the tour shows no line \"${heading}\" where it belongs:\n"
                             "${shown}")
     endif()
     string(LENGTH "\n${heading}" length)
