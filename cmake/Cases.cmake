@@ -34,7 +34,7 @@ set(CASE_KINDS in out err code flush screen)
 set(CASE_VARIANT_KINDS out err code flush)
 # The platforms whose differences are recorded, and on each build the ones
 # that apply, the most particular first (set in the top CMakeLists.txt).
-set(CASE_VARIANTS "libc++" wasm)
+set(CASE_VARIANTS "libc++" wasm windows)
 
 # The one table of the causes of a flush: a line per cause, with its letter
 # on a page, whether a .flush file may carry it (the end of the program's
