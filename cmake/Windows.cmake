@@ -10,8 +10,9 @@
 set(WINDOWS_VARIANTS windows)
 
 # How much address space the low-memory cases leave wine and the program:
-# wine itself reserves about 1.75 GiB before the program starts (with 1.5 GiB
-# it stops at once), and the cases ask for 4 GB and 8 GB.
+# wine itself reserves more than 1.5 GiB before the program starts (with
+# 1.5 GiB it stops at once, with 1.75 GiB it runs), and the cases ask for
+# 4 GB and 8 GB.
 set(WINDOWS_LOW_MEMORY_ADDRESS_SPACE 3221225472)
 
 # find_windows_tools()
