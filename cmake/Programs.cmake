@@ -263,7 +263,9 @@ endfunction()
 #            address_space, why (what the case shows), why_pl (the same in Polish),
 #            wasm_out, wasm_err, wasm_code (the files its wasm test compares)
 #            and wasm_status (the exit status it expects), all none without
-#            BUILD_WASM
+#            BUILD_WASM; windows_out, windows_err, windows_code and
+#            windows_status, the same for a Windows build (WINDOWS_VARIANTS),
+#            on every build
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
@@ -272,7 +274,8 @@ function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
         notes exercises wasm topic_pl notes_pl exercises_pl)
     set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why
-        why_pl wasm_out wasm_err wasm_code wasm_status)
+        why_pl wasm_out wasm_err wasm_code wasm_status windows_out windows_err windows_code
+        windows_status)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -326,6 +329,9 @@ function(write_manifest)
                 golden_case(${key} wasm VARIANTS ${WASM_VARIANTS})
             endif()
             string(APPEND line "\t${wasm_out}\t${wasm_err}\t${wasm_code}\t${wasm_status}")
+            golden_case(${key} windows VARIANTS ${WINDOWS_VARIANTS})
+            string(APPEND line "\t${windows_out}\t${windows_err}\t${windows_code}"
+                               "\t${windows_status}")
             string(APPEND text "${line}\n")
         endforeach()
     endforeach()

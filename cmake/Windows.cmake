@@ -4,10 +4,7 @@
 # golden cases run under wine (Debian's wine64, label windows). The native
 # build stays as it is; these are extra targets beside it.
 
-# The golden files a Windows run takes before the common ones: its own
-# (<case>.windows.out and so on). MinGW-w64's g++ has libstdc++, whose
-# reading is the common files'.
-set(WINDOWS_VARIANTS windows)
+# The golden files a Windows run takes are WINDOWS_VARIANTS' (cmake/Cases.cmake).
 
 # How much address space the low-memory cases leave wine and the program:
 # wine itself reserves more than 1.5 GiB before the program starts (with
