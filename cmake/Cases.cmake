@@ -34,7 +34,12 @@ set(CASE_KINDS in out err code flush screen)
 set(CASE_VARIANT_KINDS out err code flush)
 # The platforms whose differences are recorded, and on each build the ones
 # that apply, the most particular first (set in the top CMakeLists.txt).
-set(CASE_VARIANTS "libc++" wasm)
+set(CASE_VARIANTS "libc++" wasm windows)
+# The files a case takes on Windows, before the common ones: its own
+# (<case>.windows.out and so on). MinGW-w64's g++ has libstdc++, whose
+# reading is the common files'. The manifest carries them on every build,
+# for the pages; the Windows build (cmake/Windows.cmake) runs them.
+set(WINDOWS_VARIANTS windows)
 
 # The one table of the causes of a flush: a line per cause, with its letter
 # on a page, whether a .flush file may carry it (the end of the program's

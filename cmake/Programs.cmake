@@ -273,7 +273,9 @@ endfunction()
 #            wasm_out, wasm_err, wasm_code (the files its wasm test compares),
 #            wasm_status (the exit status it expects) and wasm_variants (the
 #            variants whose own files those are: none where they are the
-#            common ones), all none without BUILD_WASM
+#            common ones), all none without BUILD_WASM; windows_out,
+#            windows_err, windows_code, windows_status and windows_variants,
+#            the same for a Windows build (WINDOWS_VARIANTS), on every build
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
@@ -282,7 +284,8 @@ function(write_manifest)
     set(program_fields name folder sources output executable sample input screen topic features
         notes exercises wasm topic_pl notes_pl exercises_pl)
     set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why
-        why_pl wasm_out wasm_err wasm_code wasm_status wasm_variants)
+        why_pl wasm_out wasm_err wasm_code wasm_status wasm_variants windows_out windows_err
+        windows_code windows_status windows_variants)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -338,6 +341,9 @@ function(write_manifest)
             endif()
             string(APPEND line "\t${wasm_out}\t${wasm_err}\t${wasm_code}\t${wasm_status}"
                                "\t${wasm_variants}")
+            golden_case(${key} windows VARIANTS ${WINDOWS_VARIANTS})
+            string(APPEND line "\t${windows_out}\t${windows_err}\t${windows_code}"
+                               "\t${windows_status}\t${windows_variants}")
             string(APPEND text "${line}\n")
         endforeach()
     endforeach()

@@ -42,6 +42,7 @@ set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 set(GOLDEN_TIMEOUT_golden 30)
 set(GOLDEN_TIMEOUT_valgrind 120)
 set(GOLDEN_TIMEOUT_wasm 30)
+set(GOLDEN_TIMEOUT_windows 30)
 
 # add_golden_tests(<program>)
 #
@@ -58,7 +59,12 @@ set(GOLDEN_TIMEOUT_wasm 30)
 # wasm.<program>.<case> runs the program's WebAssembly build under node (see
 # cmake/Wasm.cmake) with the files that apply there (WASM_VARIANTS), and
 # without an address-space limit: no WebAssembly heap can grant what those
-# cases ask for.
+# cases ask for. With BUILD_WINDOWS, windows.<program>.<case> runs the
+# program's .exe under wine (see cmake/Windows.cmake) with the files that
+# apply there (WINDOWS_VARIANTS), each CR LF it writes read as LF
+# (NORMALIZE_CRLF of run_case.cmake), in the wine prefix that the test
+# windows.prefix makes first; a low-memory case runs with the address space
+# of wine and the program limited to WINDOWS_LOW_MEMORY_ADDRESS_SPACE.
 function(add_golden_tests program)
     get_target_property(keys ${program} GOLDEN_CASES)
     foreach(key IN LISTS keys)
@@ -84,6 +90,10 @@ function(add_golden_tests program)
         if(BUILD_WASM)
             list(APPEND kinds wasm)
         endif()
+        # Without prlimit, add_missing_tool_test stands in for a low-memory case.
+        if(BUILD_WINDOWS AND (PRLIMIT OR NOT case_address_space))
+            list(APPEND kinds windows)
+        endif()
         foreach(kind IN LISTS kinds)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
             set(executable $<TARGET_FILE:${program}>)
@@ -100,6 +110,16 @@ function(add_golden_tests program)
                 # A list, passed whole: each ; escaped.
                 string(REPLACE ";" "\\;" launcher "${WASM_LAUNCHER}")
                 set(wrapper "-DLAUNCHER=${launcher}")
+            elseif(kind STREQUAL "windows")
+                get_target_property(executable ${program} WINDOWS_EXE)
+                golden_case(${key} windows VARIANTS ${WINDOWS_VARIANTS})
+                set(files "-DIN=${windows_in}" "-DOUT=${windows_out}" "-DERR=${windows_err}"
+                          "-DCODE=${windows_code}")
+                set(wrapper -DLAUNCHER=${WINE} -DNORMALIZE_CRLF=ON)
+                if(case_address_space)
+                    list(APPEND wrapper -DPRLIMIT=${PRLIMIT}
+                         -DADDRESS_SPACE=${WINDOWS_LOW_MEMORY_ADDRESS_SPACE})
+                endif()
             endif()
             add_test(NAME ${kind}.${test}
                      COMMAND ${CMAKE_COMMAND} -DPROGRAM=${executable} ${files}
@@ -108,6 +128,9 @@ function(add_golden_tests program)
                              -P ${TESTS_DIR}/run_case.cmake)
             math(EXPR ctest_timeout "${timeout} + 10")
             set_tests_properties(${kind}.${test} PROPERTIES LABELS ${kind} TIMEOUT ${ctest_timeout})
+            if(kind STREQUAL "windows")
+                set_windows_test_properties(${kind}.${test})
+            endif()
         endforeach()
     endforeach()
 endfunction()

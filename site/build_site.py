@@ -66,6 +66,7 @@ class Case:
     lines: list = field(default_factory=list)  # stdout in lines, with its marks
     causes: list = field(default_factory=list)  # the causes of flush it shows
     panel: "PanelBytes | None" = None  # what the run panel prints, where it differs
+    windows: "PanelBytes | None" = None  # what MinGW-w64's build prints, where it differs
 
 
 @dataclass
@@ -73,7 +74,8 @@ class PanelBytes:
     """What the run panel (the WebAssembly build) prints in a case where its
     bytes differ from the common ones: the files the case's wasm test
     compares, each stream None where it is the same, and the variant whose
-    files they are (libc++ or wasm)."""
+    files they are (libc++ or wasm). The same holds what a Windows build
+    prints (windows_bytes), its variant windows."""
     variant: str
     stdout: "str | None"
     stderr: "str | None"
@@ -410,6 +412,7 @@ def load_cases(golden_cases, sample, causes):
         case.causes = [cause for cause in causes.values()
                        if any(shown is cause for _, shown in flushes)]
         case.panel = panel_bytes(golden, case)
+        case.windows = windows_bytes(golden, case)
         cases.append(case)
     cases.sort(key=lambda case: case.test != f"golden.{sample}")
     return cases
@@ -432,6 +435,30 @@ def panel_bytes(golden, case):
                          f"by the files of one variant: {golden.wasm_variants}")
     return PanelBytes(
         variant=golden.wasm_variants[0],
+        stdout=stdout if stdout != case.stdout else None,
+        stderr=stderr if stderr != case.stderr else None,
+        status=status if status != case.status else None,
+        lines=lines_of(stdout))
+
+
+def windows_bytes(golden, case):
+    """What the program built by MinGW-w64's g++ prints in the case, where
+    the files its windows test compares (after each CR LF is read as LF)
+    differ from the common ones; None where they are the same. The page says
+    why in one sentence, which holds for one difference only: MinGW-w64's
+    printf shows a not-a-number without its sign, `nan` where glibc shows
+    `-nan`; any other difference stops the build until a page can say it."""
+    files = (golden.windows_out, golden.windows_err)
+    stdout, stderr = (read_text(path) if path else "" for path in files)
+    status = golden.windows_status
+    if (stdout, stderr, status) == (case.stdout, case.stderr, case.status):
+        return None
+    if (stdout, stderr, status) != (case.stdout.replace("-nan", "nan"), case.stderr,
+                                    case.status):
+        raise SystemExit(f"the case {golden.key} differs on Windows otherwise than by a "
+                         "not-a-number's sign, which its page cannot yet say")
+    return PanelBytes(
+        variant="windows",
         stdout=stdout if stdout != case.stdout else None,
         stderr=stderr if stderr != case.stderr else None,
         status=status if status != case.status else None,

@@ -4,7 +4,7 @@
 #   cmake -DPROGRAM=<executable> -DIN=<file> -DOUT=<file> -DERR=<file>
 #         -DCODE=<file> -DACTUAL=<prefix> -DTIMEOUT=<seconds>
 #         [-DVALGRIND=<valgrind>] [-DPRLIMIT=<prlimit> -DADDRESS_SPACE=<bytes>]
-#         [-DLAUNCHER=<command>...] -P run_case.cmake
+#         [-DLAUNCHER=<command>...] [-DNORMALIZE_CRLF=ON] -P run_case.cmake
 #
 # The files are the case's, as the build chose them (golden_case in
 # cmake/Programs.cmake, which gives a case without .err an empty file); IN
@@ -17,6 +17,12 @@
 # running after TIMEOUT seconds fails the case. VALGRIND runs the program under
 # valgrind; ADDRESS_SPACE limits the program's address space to that many
 # bytes; LAUNCHER runs the program (a WebAssembly build's script, under node).
+# NORMALIZE_CRLF reads each carriage return followed by a line feed in what
+# the program wrote as that line feed alone, once, before the comparison:
+# the one rule for a C runtime whose text mode writes every line feed as
+# CR LF (Windows'). A carriage return anywhere else still counts, so a lone
+# CR, a CR before another byte and the first CR of CR CR LF all differ from
+# the expected bytes. ACTUAL.out and ACTUAL.err keep what was written.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Cases.cmake)
 case_file_text("${CODE}" code STATUS)
 
@@ -54,15 +60,25 @@ foreach(stream out err)
     endif()
     file(READ "${expected}" want_hex HEX)
     file(READ "${ACTUAL}.${stream}" got_hex HEX)
+    if(NORMALIZE_CRLF)
+        # Byte by byte, so that 0d0a is only ever a CR and an LF.
+        string(REGEX REPLACE "(..)" "\\1 " got_hex "${got_hex}")
+        string(REPLACE "0d 0a " "0a " got_hex "${got_hex}")
+        string(REPLACE " " "" got_hex "${got_hex}")
+    endif()
     if(NOT want_hex STREQUAL got_hex)
         file(READ "${expected}" want)
         file(READ "${ACTUAL}.${stream}" got)
+        set(read_as "")
+        if(NORMALIZE_CRLF)
+            set(read_as ", each CR LF read as LF")
+        endif()
         string(APPEND failures
             "standard ${stream} differs (kept in ${ACTUAL}.${stream})\n"
             "--- expected, between the brackets:\n[${want}]\n"
             "--- actual:\n[${got}]\n"
             "--- expected bytes: ${want_hex}\n"
-            "--- actual bytes:   ${got_hex}\n")
+            "--- actual bytes${read_as}: ${got_hex}\n")
     endif()
 endforeach()
 if(NOT code STREQUAL STATUS)

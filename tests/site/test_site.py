@@ -244,6 +244,29 @@ class Pages(unittest.TestCase):
                     notes = blocks[f"golden.{case.id}"].cssselect("p.no-flush-data")
                     self.assertEqual(len(notes), 0 if case.flush else 1)
 
+    def test_a_case_that_differs_on_windows_shows_what_windows_prints_and_no_other_does(self):
+        shown = 0
+        for program in self.build_manifest.programs:
+            blocks = {block.get("data-test"): block for block in
+                      self.trees[f"{program.name}.html"].cssselect("div.case-block")}
+            for case in self.build_manifest.cases_of(program.name):
+                with self.subTest(case=case.id):
+                    windows = blocks[f"golden.{case.id}"].cssselect("div.windows-bytes")
+                    if (case.windows_out, case.windows_err, case.windows_status) == (
+                            case.out, case.err, case.status):
+                        self.assertEqual(windows, [])
+                        continue
+                    block, = windows
+                    outputs = [plain(pre) for pre in block.cssselect("pre")]
+                    want = [text(path) for path, common in
+                            ((case.windows_out, case.out), (case.windows_err, case.err))
+                            if path != common]
+                    self.assertEqual(outputs, want)
+                    self.assertEqual(block.get("data-windows-test"), f"windows.{case.id}")
+                    shown += 1
+        # The grade programs' cases that average no grades print nan there.
+        self.assertGreater(shown, 0)
+
     def test_every_page_shows_what_to_notice_and_every_case_its_sentence(self):
         for program in self.build_manifest.programs:
             tree = self.trees[f"{program.name}.html"]
