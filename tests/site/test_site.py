@@ -702,7 +702,9 @@ class Downloads(unittest.TestCase):
         commands = [token.content for token in
                     markdown_text.document_parser().parse(text(source))
                     if token.type in ("code_block", "fence")]
-        self.assertIn("cmake --workflow --preset site\n", commands)
+        # The README's two commands, the tour and the tests.
+        self.assertIn("cmake --workflow --preset tour\n", commands)
+        self.assertIn("cmake --workflow --preset test\n", commands)
         self.assertEqual([block for block in commands if block not in shown], [])
         headings = [(h.get("id"), plain(h)) for h in page.cssselect("h2")]
         self.assertEqual([words for _, words in headings],

@@ -18,8 +18,8 @@ import sys
 LIST = ".ci/debian-packages.tsv"
 # The files that name packages: the READMEs, the build, the scripts that
 # install.
-NAMING = ["README.md", "README.pl.md", "CMakeLists.txt", "cmake/*.cmake", "*/CMakeLists.txt",
-          "*/*/CMakeLists.txt", ".ci/run", "bench/run", "tests/*/run"]
+NAMING = ["README.md", "README.pl.md", "docs/*.md", "CMakeLists.txt", "cmake/*.cmake",
+          "*/CMakeLists.txt", "*/*/CMakeLists.txt", ".ci/run", "bench/run", "tests/*/run"]
 # A Debian package's name, as Debian's policy allows it.
 NAME = r"[a-z0-9][a-z0-9.+-]+"
 NAMES = rf"{NAME}(?:[ \t]+{NAME})*"
