@@ -484,7 +484,8 @@ class RunPanel(browser.Chromium):
                 # loaded: the browser reports the missing file.
                 logged = [entry["message"] for entry in self.driver.get_log("browser")]
                 if bring_about == self.not_loaded:
-                    self.assertTrue(all("missing.js" in message for message in logged), logged)
+                    self.assertTrue(logged and all("missing.js" in message for message in logged),
+                                    logged)
                 else:
                     self.assertEqual(logged, [])
 
