@@ -15,7 +15,10 @@ by the test, so the page itself loads nothing. The rules are those of WCAG
 """
 import pathlib
 
-SCRIPT = pathlib.Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+HERE = pathlib.Path(__file__).resolve().parent
+SCRIPT = HERE / "node_modules" / "axe-core" / "axe.min.js"
+# What runs it on the page, with the rules of TAGS.
+RUN = HERE / "scripts" / "axe_run.js"
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
 DESKTOP = None  # the window's own size
 PHONE = {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True}
@@ -57,14 +60,7 @@ def violations(driver, context=None):
     if not driver.execute_script("return typeof window.axe === 'object'"):
         driver.execute_script(SCRIPT.read_text(encoding="utf-8"))
     driver.set_script_timeout(60)
-    result = driver.execute_async_script(
-        """const [context, tags, done] = arguments;
-        // preload: false, since a page from file:// cannot fetch its own
-        // stylesheets, and the refused attempts would fill the console.
-        axe.run(context || document, {runOnly: {type: "tag", values: tags},
-                                      resultTypes: ["violations"], preload: false})
-            .then(result => done(result.violations), error => done({error: String(error)}));""",
-        context, TAGS)
+    result = driver.execute_async_script(RUN.read_text(encoding="utf-8"), context, TAGS)
     if isinstance(result, dict):
         raise RuntimeError(f"axe-core failed: {result['error']}")
     return result

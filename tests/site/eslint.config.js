@@ -24,6 +24,17 @@ module.exports = [
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
   {
+    // The browser tests' scripts: each file is the body of a function that
+    // WebDriver runs in a page (execute_script), given its values in
+    // arguments, its answer the return at its end.
+    files: ['tests/site/scripts/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      parserOptions: {ecmaFeatures: {globalReturn: true}},
+      globals: globals.browser,
+    },
+  },
+  {
     files: ['tests/site/eslint.config.js'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },

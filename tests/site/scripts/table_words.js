@@ -1,0 +1,22 @@
+// The words of the README's table cells that break across lines, letter by
+// letter (a word on two line boxes; after a hyphen a line may break), whether
+// each table wider than its room scrolls inside itself, and by how many
+// pixels the page is wider than the window.
+const broken = [];
+for (const cell of document.querySelectorAll('.readme td, .readme th')) {
+  const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    for (const word of node.data.matchAll(/[^\s-]+/g)) {
+      const range = document.createRange();
+      range.setStart(node, word.index);
+      range.setEnd(node, word.index + word[0].length);
+      if (range.getClientRects().length > 1) {
+        broken.push(word[0]);
+      }
+    }
+  }
+}
+const tables = [...document.querySelectorAll('.readme table')];
+return [broken,
+  tables.map((t) => t.scrollWidth > t.clientWidth && getComputedStyle(t).overflowX === 'auto'),
+  document.documentElement.scrollWidth - window.innerWidth];
