@@ -94,19 +94,45 @@ class Pages(browser.Chromium):
         finally:
             axe_check.set_size(self.driver, axe_check.DESKTOP)
 
-    def test_phone_width_scrolls_the_readme_tables_and_keeps_their_words_whole(self):
+    def test_phone_width_breaks_an_inline_command_between_its_words_only(self):
+        # A browser may break a line after any hyphen (-std=c++17 -⏎Wall);
+        # a command's line breaks between its words.
+        axe_check.set_size(self.driver, axe_check.PHONE)
+        try:
+            for name in ("index", "readme", "grades_raw"):
+                with self.subTest(page=name):
+                    self.open(name)
+                    broken, words = self.driver.execute_script(script("command_words"))
+                    self.assertEqual(broken, [])
+                    self.assertGreater(words, 0)
+        finally:
+            axe_check.set_size(self.driver, axe_check.DESKTOP)
+
+    def test_the_legends_trailing_space_swatch_has_a_space_s_size(self):
+        # A space alone in a line of prose collapses to nothing unless the
+        # swatch is given its size.
+        for name in ("print_3_1", "grades_raw"):
+            with self.subTest(page=name):
+                self.open(name)
+                width, height = self.driver.execute_script(script("box_size"),
+                                                           ".marks-legend .legend-space")
+                self.assertGreater(width, 4)
+                self.assertGreater(height, 8)
+
+    def test_phone_width_scrolls_the_readmes_wide_blocks_and_keeps_their_words_whole(self):
         # A word of a table cell on two lines (a line box each) is a word
         # broken letter by letter (after a hyphen a line may break); a table
-        # wider than the screen scrolls inside itself, never the page.
+        # or a block of commands wider than the screen scrolls inside itself,
+        # never the page. The README's long commands are such blocks.
         axe_check.set_size(self.driver, axe_check.PHONE)
         try:
             self.open("readme")
-            broken, tables, page = self.driver.execute_script(script("table_words"))
+            broken, wide, page = self.driver.execute_script(script("table_words"))
             self.shoot("readme-phone")
         finally:
             axe_check.set_size(self.driver, axe_check.DESKTOP)
         self.assertEqual(broken, [])
-        self.assertTrue(tables and all(tables), tables)
+        self.assertTrue(wide and all(wide), wide)
         self.assertLessEqual(page, 0)
 
     def test_phone_width_wraps_long_output_lines_and_shows_their_end(self):

@@ -210,6 +210,25 @@ class RunPanel(browser.Chromium):
         self.assertIn("=== Oceny ===\n-3 0 \n", run["out"])
         self.assertEqual(run["status"], 0)
 
+    def test_a_line_typed_while_the_program_runs_shows_at_once_and_stays_after_stop(self):
+        # As a terminal echoes what is typed before the program reads it.
+        self.start_endless_run()
+        field = self.driver.find_element(By.CSS_SELECTOR, ".run-answer input")
+        field.send_keys("7" + Keys.ENTER)
+        field.send_keys("8" + Keys.ENTER)
+        ahead = self.driver.find_element(By.CSS_SELECTOR, ".run-terminal .run-ahead")
+        WebDriverWait(self.driver, 10).until(
+            lambda driver: ahead.get_attribute("textContent") == "7\n8\n")
+        self.assertEqual(self.state(), "running")
+        self.driver.find_element(By.CSS_SELECTOR, ".run-stop").click()
+        WebDriverWait(self.driver, 10).until(lambda driver: self.state() == "stopped")
+        shown = self.driver.execute_script(
+            "return document.querySelector('.run-terminal').textContent")
+        self.assertTrue(shown.startswith("7\n8\n^C"), shown)
+        # Run again: the screen starts empty.
+        self.driver.find_element(By.CSS_SELECTOR, ".run-start").click()
+        self.assertEqual(ahead.get_attribute("textContent"), "")
+
     def test_a_run_that_never_ends_leaves_the_page_free_and_stop_ends_it_at_once(self):
         for how in ("button", "ctrl+c"):
             with self.subTest(stopped_by=how):

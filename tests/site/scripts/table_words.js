@@ -1,7 +1,8 @@
 // The words of the README's table cells that break across lines, letter by
 // letter (a word on two line boxes; after a hyphen a line may break), whether
-// each table wider than its room scrolls inside itself, and by how many
-// pixels the page is wider than the window.
+// each of its wide blocks (a table or a block of commands wider than its
+// room) scrolls inside itself, and by how many pixels the page is wider than
+// the window.
 const broken = [];
 for (const cell of document.querySelectorAll('.readme td, .readme th')) {
   const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
@@ -16,7 +17,7 @@ for (const cell of document.querySelectorAll('.readme td, .readme th')) {
     }
   }
 }
-const tables = [...document.querySelectorAll('.readme table')];
-return [broken,
-  tables.map((t) => t.scrollWidth > t.clientWidth && getComputedStyle(t).overflowX === 'auto'),
+const wide = [...document.querySelectorAll('.readme table, .readme pre')]
+  .filter((block) => block.scrollWidth > block.clientWidth);
+return [broken, wide.map((block) => getComputedStyle(block).overflowX === 'auto'),
   document.documentElement.scrollWidth - window.innerWidth];
