@@ -62,6 +62,10 @@
   // start, on the lines given.
   function workerMain() {
     const WAIT = {waiting: true};  // thrown from a read that finds no line
+    // A program stopped by the runtime (an uncaught exception, an abort)
+    // ends as a native one that abort() ends, killed by SIGABRT: no exit
+    // status of its own, and a shell shows 128 + 6.
+    const ABORTED = 134;
     const CUT = {cut: true};  // thrown from a write past the limit
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
@@ -251,9 +255,10 @@
             outcome.end = thrown === WAIT ? 'waiting' : 'cut';
             return;
           }
-          outcome.status = thrown && thrown.name === 'ExitStatus' ? code : 134;
+          outcome.status = thrown && thrown.name === 'ExitStatus' ? code : ABORTED;
           if (thrown && thrown.name !== 'ExitStatus') {
             outcome.message = String(thrown);
+            outcome.aborted = true;
           }
           throw thrown;
         },
@@ -277,8 +282,9 @@
           }
         } catch (thrown) {
           if (outcome.status === null) {
-            outcome.status = 134;
+            outcome.status = ABORTED;
             outcome.message = String(thrown);
+            outcome.aborted = true;
           }
         }
         const now = screen.segments();
@@ -547,7 +553,11 @@
     stopButton.hidden = true;
     startButton.textContent = startButton.dataset.again;
     panel.dataset.state = how;
-    if (how === 'exit') {
+    if (how === 'exit' && outcome.aborted) {
+      showEnding(how, said('killed-note'));
+      setStatus(said('killed', {status: outcome.status, message: foreign(outcome.message)}),
+                outcome.status);
+    } else if (how === 'exit') {
       showEnding(how, said('exit-note', {status: outcome.status}));
       setStatus(outcome.message ?
         said('exit-message', {status: outcome.status, message: foreign(outcome.message)}) :

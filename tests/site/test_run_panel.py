@@ -403,9 +403,15 @@ class RunPanel(browser.Chromium):
         self.assertEqual(self.screen(), expected(6, answers))
         self.assertEqual(self.driver.execute_script(script("screen_by_kind")),
                          ["Inny początek\n" + "Podaj: " * 5, "ok\n" * 4, "a\nb\nc\nd\n"])
-        # The runtime's message is its own, in English, inside the status.
-        self.assertEqual(self.status(), said("Exit status: %(status)s. (%(message)s)",
-                                             status=134, message="Error: koniec"))
+        # Stopped by its runtime, it ends as abort() ends a native program,
+        # killed by SIGABRT; the runtime's message is its own, in English,
+        # inside the status.
+        self.assertEqual(self.status(), said(
+            "Killed by the signal 6 (SIGABRT), as abort() ends a program: it has no exit "
+            "status, and a shell shows %(status)s. (%(message)s)",
+            status=134, message="Error: koniec"))
+        # After the last prompt, which has no line feed, and its mark.
+        self.assertEqual(self.ending(), "\n" + said("killed by the signal 6 (SIGABRT)") + "\n")
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('.run-status [lang]')]"
             ".map((e) => [e.lang, e.textContent])"), [["en", "Error: koniec"]])
