@@ -207,7 +207,7 @@ std::string firstDifference(const std::string& expected, const std::string& got)
     }
     const std::string number = std::to_string(i + 1);
     const std::string wanted = i < want.size() ? visible(want[i])
-                                               : say("koniec (nic więcej)", "the end (nothing more)");
+                                               : say("końca (nic więcej)", "the end (nothing more)");
     const std::string had = i < have.size() ? visible(have[i])
                                             : say("koniec (nic więcej)", "the end (nothing more)");
     return say("wiersz ", "line ") + number + say(": oczekiwano ", ": expected ") + wanted +
@@ -274,8 +274,8 @@ unsigned long long processesOf(uid_t uid) {
     return count;
 }
 
-void setLimit(int resource, rlim_t value) {
-    const rlimit limit{value, value};
+void setLimit(int resource, rlim_t value, rlim_t hard = 0) {
+    const rlimit limit{value, hard != 0 ? hard : value};
     setrlimit(resource, &limit);
 }
 
@@ -313,7 +313,9 @@ Outcome runCommand(const Run& run) {
             }
         }
         const Limits& limits = run.limits;
-        setLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds));
+        // SIGXCPU at the limit, which says why; SIGKILL a second later.
+        setLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds),
+                 static_cast<rlim_t>(limits.cpuSeconds + 1));
         if (limits.addressSpace != 0) {
             setLimit(RLIMIT_AS, limits.addressSpace);
         }
@@ -476,6 +478,31 @@ std::string signalWords(int signal) {
     }
 }
 
+struct Protections {
+    std::string bwrap;    // empty: no sandbox
+    std::string strace;   // empty: flush points not checked
+    std::string valgrind;  // empty: no memory check
+    std::string bwrapProblem;
+    uid_t uid = 0;  // the user the programs run as, when we are root
+};
+
+// bwrap (and strace within it) ends with 128 and the signal's number where
+// the program was ended by a signal: taken as that signal, but where the case
+// expects that very status.
+void readSignalOfSandbox(Outcome& outcome, const Protections& protections, int expected) {
+    static const int signals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGXCPU, SIGXFSZ, SIGKILL, SIGBUS, SIGILL};
+    if (protections.bwrap.empty() || outcome.signal != 0 || outcome.status <= 128 ||
+        outcome.status == expected) {
+        return;
+    }
+    for (const int signal : signals) {
+        if (outcome.status == 128 + signal) {
+            outcome.signal = signal;
+            outcome.status = -1;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the data
 
 struct Data {
@@ -512,13 +539,6 @@ Data loadData() {
 
 // ---------------------------------------------------------------- the sandbox
 
-struct Protections {
-    std::string bwrap;    // empty: no sandbox
-    std::string strace;   // empty: flush points not checked
-    std::string valgrind;  // empty: no memory check
-    std::string bwrapProblem;
-    uid_t uid = 0;  // the user the programs run as, when we are root
-};
 
 // The words of bwrap that put a program into its sandbox: no network, no
 // other namespace shared, the system's folders read-only, the folder of the
@@ -527,19 +547,24 @@ struct Protections {
 std::vector<std::string> sandboxed(const std::string& bwrap, const std::string& binFolder,
                                    const std::string& workFolder,
                                    const std::vector<std::string>& extraFiles) {
+    // Of the environment only a PATH, and a TMPDIR for valgrind's own files.
     std::vector<std::string> command{bwrap,         "--unshare-all", "--die-with-parent",
-                                     "--new-session", "--cap-drop",  "ALL"};
+                                     "--new-session", "--cap-drop",  "ALL",
+                                     "--clearenv",    "--setenv",    "PATH",
+                                     "/usr/bin:/bin", "--setenv",    "TMPDIR",
+                                     "/praca"};
     for (const char* folder : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         command.insert(command.end(), {"--ro-bind-try", folder, folder});
     }
     command.insert(command.end(), {"--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache",
-                                   "--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp",
+                                   "--proc", "/proc", "--dev", "/dev",
                                    "--ro-bind", binFolder, "/sprawdz", "--bind", workFolder,
                                    "/praca", "--chdir", "/praca"});
     for (const std::string& file : extraFiles) {
         command.insert(command.end(), {"--ro-bind", file, file});
     }
-    command.emplace_back("--");
+    // The sandbox's own root, which holds the mount points, read-only too.
+    command.insert(command.end(), {"--remount-ro", "/", "--"});
     return command;
 }
 
@@ -753,12 +778,17 @@ std::vector<std::string> memoryFindings(const std::string& xml) {
             const std::string function = element(error, "fn");
             std::string made;
             if (function.find("operator new[]") != std::string::npos) {
-                made = blocks > 1 ? say("tablice `new[]`", "`new[]` arrays")
-                                  : say("tablica `new[]`", "a `new[]` array");
-                findings.push_back(made + say(" o łącznym rozmiarze ", " of ") + bytes(size) +
-                                   say(blocks > 1 ? " nie zostały zwolnione" : " nie została zwolniona",
-                                       " was never released") +
-                                   where + say(": brakuje `delete[]`", ": `delete[]` is missing"));
+                if (blocks > 1) {
+                    const std::string arrays =
+                        counted(blocks, "tablica", "tablice", "tablic", "`new[]` array", "`new[]` arrays");
+                    made = english ? arrays + " of " + bytes(size) + " in all were never released"
+                                   : "tablice `new[]` (" + arrays + ", razem " + bytes(size) +
+                                         ") nie zostały zwolnione";
+                } else {
+                    made = say("tablica `new[]` (", "a `new[]` array of ") + bytes(size) +
+                           say(") nie została zwolniona", " was never released");
+                }
+                findings.push_back(made + where + say(": brakuje `delete[]`", ": `delete[]` is missing"));
             } else if (function.find("operator new") != std::string::npos) {
                 findings.push_back(say("obiekt z `new` (", "an object made by `new` (") + bytes(size) +
                                    say(") nie został zwolniony", ") was never released") + where +
@@ -950,10 +980,10 @@ void runCases(Submission& submission, const Data& data, const Program& program,
             tool = {protections.strace, "-o", "/dev/fd/3", "-xx", "-s", "1000000", "-qq",
                     "-e", "trace=write,writev", "-e", "signal=none", "--"};
             run.reportFd = true;
-            run.limits.wallSeconds = 20;
         }
         run.command = commandFor(work, tool, {});
-        const Outcome outcome = runCommand(run);
+        Outcome outcome = runCommand(run);
+        readSignalOfSandbox(outcome, protections, golden.status);
 
         const std::string ended = abnormalEnd(outcome, run.limits);
         if (outcome.notStarted) {
@@ -1001,10 +1031,15 @@ void runCases(Submission& submission, const Data& data, const Program& program,
                  "--errors-for-leak-kinds=definite,indirect,possible", "--xml=yes", "--xml-fd=3",
                  "--child-silent-after-fork=yes", "--suppressions=" + data.suppressions},
                 {data.suppressions});
-            const Outcome checked = runCommand(memory);
+            Outcome checked = runCommand(memory);
+            readSignalOfSandbox(checked, protections, golden.status);
             const std::vector<std::string> findings = memoryFindings(checked.report);
             const std::string stopped = abnormalEnd(checked, memory.limits);
-            if (!findings.empty()) {
+            if (checked.report.find("<valgrindoutput>") == std::string::npos) {
+                result.memory = Mark::Fail;
+                result.memoryWhy = say("valgrind nie zadziałał: ", "valgrind did not work: ") +
+                                   (checked.err.empty() ? stopped : linesOf(checked.err).back());
+            } else if (!findings.empty()) {
                 result.memory = Mark::Fail;
                 for (const std::string& finding : findings) {
                     result.memoryWhy += (result.memoryWhy.empty() ? "" : "; ") + finding;
@@ -1066,7 +1101,9 @@ void printCases(const Submission& submission, const Protections& protections, co
         std::cout << '\n';
     }
     std::cout << passed << say(" z ", " of ") << submission.cases.size()
-              << (english ? " cases passed" : " przypadków zgodnych") << '\n';
+              << (english ? (submission.cases.size() == 1 ? " case passed" : " cases passed")
+                          : (submission.cases.size() == 1 ? " przypadku zgodnego" : " przypadków zgodnych"))
+              << '\n';
     if (protections.strace.empty()) {
         std::cout << say("Miejsc opróżnienia bufora nie sprawdzono: brak polecenia strace (pakiet strace).\n",
                          "Flush points not checked: no strace command (the package strace).\n");
