@@ -1159,12 +1159,18 @@ Mark aggregate(const Submission& s, Mark CaseResult::*field) {
 // The class: a row per submission, a column per case (numbered, the names
 // under the table), then compiling, flush points and memory.
 void printTable(const std::vector<Submission>& submissions, const std::vector<std::string>& caseNames) {
-    std::size_t width = std::string(say("zgłoszenie", "submission")).size();
+    std::size_t width = std::string("submission").size();
     for (const Submission& s : submissions) {
         width = std::max(width, s.name.size());
     }
-    auto pad = [](const std::string& text, std::size_t size) {
-        return text + std::string(size > text.size() ? size - text.size() : 0, ' ');
+    // Padded to a width in characters: a Polish letter is two bytes of one.
+    auto length = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+        }));
+    };
+    auto pad = [&](const std::string& text, std::size_t size) {
+        return text + std::string(size > length(text) ? size - length(text) : 0, ' ');
     };
     std::cout << pad(say("zgłoszenie", "submission"), width) << "  " << say("kompilacja", "compiles  ");
     for (std::size_t i = 0; i < caseNames.size(); ++i) {
