@@ -300,8 +300,10 @@ Outcome runCommand(const Run& run) {
         throw std::runtime_error("fork");
     }
     if (pid == 0) {
-        // A session of its own, so that one signal reaches all it starts.
+        // A session of its own, so that one signal reaches all it starts;
+        // SIGPIPE as a program gets it from a shell, not ignored as here.
         setsid();
+        std::signal(SIGPIPE, SIG_DFL);
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(run.mergeErrors ? out[1] : err[1], 2);
@@ -483,6 +485,7 @@ struct Protections {
     std::string strace;   // empty: flush points not checked
     std::string valgrind;  // empty: no memory check
     std::string bwrapProblem;
+    std::string straceProblem;  // why strace, though there, does not work here
     uid_t uid = 0;  // the user the programs run as, when we are root
 };
 
@@ -1069,8 +1072,24 @@ const char* markText(Mark mark) {
     return "-";
 }
 
+// Where the flush points were not checked though the program's cases have
+// them: why, in one line; else nothing.
+std::string straceNote(const Protections& protections, bool flushCases) {
+    if (!protections.strace.empty() || !flushCases) {
+        return "";
+    }
+    if (!protections.straceProblem.empty()) {
+        return say("Miejsc opróżnienia bufora nie sprawdzono: strace jest, ale nie działa tutaj (",
+                   "Flush points not checked: strace is here but does not work here (") +
+               protections.straceProblem + ").\n";
+    }
+    return say("Miejsc opróżnienia bufora nie sprawdzono: brak polecenia strace (pakiet strace).\n",
+               "Flush points not checked: no strace command (the package strace).\n");
+}
+
 // One submission, a line per case.
-void printCases(const Submission& submission, const Protections& protections, const Settings& settings) {
+void printCases(const Submission& submission, const Protections& protections, const Settings& settings,
+                bool flushCases) {
     std::size_t width = 0;
     for (const CaseResult& c : submission.cases) {
         width = std::max(width, c.name.size());
@@ -1104,10 +1123,7 @@ void printCases(const Submission& submission, const Protections& protections, co
               << (english ? (submission.cases.size() == 1 ? " case passed" : " cases passed")
                           : (submission.cases.size() == 1 ? " przypadku zgodnego" : " przypadków zgodnych"))
               << '\n';
-    if (protections.strace.empty()) {
-        std::cout << say("Miejsc opróżnienia bufora nie sprawdzono: brak polecenia strace (pakiet strace).\n",
-                         "Flush points not checked: no strace command (the package strace).\n");
-    }
+    std::cout << straceNote(protections, flushCases);
     if (settings.valgrind) {
         std::cout << say("Pamięć sprawdził valgrind (poza przypadkami z ograniczoną przestrzenią adresową).\n",
                          "valgrind checked the memory (but in the cases with a limited address space).\n");
@@ -1375,6 +1391,35 @@ std::string tryBwrap(const std::string& bwrap, const std::string& folder, uid_t 
     return outcome.status == 0 ? "" : outcome.err;
 }
 
+// Whether strace can trace a program here, in the sandbox where there is one:
+// it needs ptrace, which a container may refuse. Empty where it can, else why not.
+std::string tryStrace(const Protections& protections, const std::string& folder) {
+    const std::string work = folder + "/proba-strace";
+    fs::create_directory(work);
+    if (protections.uid != 0) {
+        (void)!chown(work.c_str(), protections.uid, protections.uid);
+    }
+    Run run;
+    if (!protections.bwrap.empty()) {
+        run.command = sandboxed(protections.bwrap, folder, work, {});
+    }
+    run.command.insert(run.command.end(), {protections.strace, "-o", "/dev/fd/3", "-qq", "-e",
+                                           "trace=write", "--", "/bin/true"});
+    run.reportFd = true;
+    run.uid = protections.uid;
+    run.folder = work;
+    const Outcome outcome = runCommand(run);
+    if (outcome.status == 0) {
+        return "";
+    }
+    const std::vector<std::string> lines = linesOf(outcome.err);
+    std::string why = lines.empty() ? "status " + std::to_string(outcome.status) : lines.back();
+    while (!why.empty() && why.back() == '\n') {
+        why.pop_back();
+    }
+    return why;
+}
+
 std::string protectionWords(const Protections& p, const Limits& limits) {
     std::string words = say("Każde uruchomienie ma limity: ", "Every run has limits: ") +
                         std::to_string(limits.cpuSeconds) + say(" s czasu procesora, ", " s of CPU time, ") +
@@ -1439,12 +1484,18 @@ int check(int argc, char* argv[]) {
         } else if (word == "--csv") {
             settings.csv = value();
         } else if (word == "--jobs") {
-            settings.jobs = static_cast<unsigned>(std::stoul(value()));
+            const std::string count = value();
+            if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos ||
+                count.size() > 4 || std::stoul(count) == 0) {
+                throw UsageError(say("--jobs: liczba od 1", "--jobs: a number from 1"));
+            }
+            settings.jobs = static_cast<unsigned>(std::stoul(count));
         } else if (word == "--help" || word == "--pomoc") {
             std::cout << usage() << '\n';
             return 0;
         } else if (word.rfind("--", 0) == 0) {
-            throw UsageError(say("nieznana opcja ", "unknown option ") + word + "\n" + usage());
+            throw UsageError(say("nieznana opcja ", "unknown option ") + word +
+                             say(" (opcje podaje sprawdz --pomoc)", " (sprawdz --help gives the options)"));
         } else {
             positional.push_back(word);
         }
@@ -1513,6 +1564,12 @@ int check(int argc, char* argv[]) {
             protections.bwrap = bwrap;
         }
     }
+    if (!protections.strace.empty()) {
+        protections.straceProblem = tryStrace(protections, folder);
+        if (!protections.straceProblem.empty()) {
+            protections.strace.clear();
+        }
+    }
     const std::string words = protectionWords(protections, Limits{});
     std::cout << words << '\n';
 
@@ -1551,6 +1608,9 @@ int check(int argc, char* argv[]) {
             caseNames.push_back(golden.name);
         }
     }
+    const bool flushCases = std::any_of(
+        data.manifest.cases.begin(), data.manifest.cases.end(),
+        [&](const GoldenCase& golden) { return golden.program == program->name && !golden.flush.empty(); });
     const bool single = submissions.size() == 1;
     if (single) {
         const Submission& s = submissions.front();
@@ -1566,14 +1626,11 @@ int check(int argc, char* argv[]) {
                           << say("Kompilator ostrzega (powyżej); program sprawdzono mimo to.\n",
                                  "The compiler warns (above); the program was checked all the same.\n");
             }
-            printCases(s, protections, settings);
+            printCases(s, protections, settings, flushCases);
         }
     } else {
         printTable(submissions, caseNames);
-        if (protections.strace.empty()) {
-            std::cout << say("Miejsc opróżnienia bufora nie sprawdzono: brak polecenia strace (pakiet strace).\n",
-                             "Flush points not checked: no strace command (the package strace).\n");
-        }
+        std::cout << straceNote(protections, flushCases);
     }
     if (!settings.csv.empty()) {
         writeCsv(settings.csv, submissions, caseNames);
