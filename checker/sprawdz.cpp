@@ -206,10 +206,10 @@ std::string firstDifference(const std::string& expected, const std::string& got)
         ++i;
     }
     const std::string number = std::to_string(i + 1);
-    const std::string wanted = i < want.size() ? visible(want[i])
-                                               : say("końca (nic więcej)", "the end (nothing more)");
-    const std::string had = i < have.size() ? visible(have[i])
-                                            : say("koniec (nic więcej)", "the end (nothing more)");
+    const std::string wanted =
+        i < want.size() ? visible(want[i]) : say("końca (nic więcej)", "the end (nothing more)");
+    const std::string had =
+        i < have.size() ? visible(have[i]) : say("koniec (nic więcej)", "the end (nothing more)");
     return say("wiersz ", "line ") + number + say(": oczekiwano ", ": expected ") + wanted +
            say(", jest ", ", got ") + had;
 }
@@ -228,7 +228,7 @@ struct Run {
     std::vector<std::string> command;
     std::string input;
     Limits limits;
-    std::string folder;       // where it runs; empty: here
+    std::string folder;        // where it runs; empty: here
     bool mergeErrors = false;  // standard error into standard output
     bool reportFd = false;     // collect what the command writes to fd 3
     uid_t uid = 0;             // run as this user (only when we are root); 0: as we are
@@ -238,7 +238,7 @@ struct Outcome {
     std::string out;
     std::string err;
     std::string report;  // fd 3
-    int status = -1;      // the exit status, -1 when killed by a signal
+    int status = -1;     // the exit status, -1 when killed by a signal
     int signal = 0;
     bool timedOut = false;
     bool flooded = false;
@@ -327,8 +327,8 @@ Outcome runCommand(const Run& run) {
         if (!run.folder.empty() && chdir(run.folder.c_str()) != 0) {
             _exit(127);
         }
-        if (run.uid != 0 && (setgroups(0, nullptr) != 0 || setgid(run.uid) != 0 ||
-                             setuid(run.uid) != 0)) {
+        if (run.uid != 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(run.uid) != 0 || setuid(run.uid) != 0)) {
             const int error = errno;
             (void)!write(failed[1], &error, sizeof error);
             _exit(127);
@@ -358,14 +358,16 @@ Outcome runCommand(const Run& run) {
         int fd;
         std::string* text;
     };
-    std::vector<Stream> streams{{out[0], &outcome.out}, {err[0], &outcome.err},
-                                {rep[0], &outcome.report}};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.limits.wallSeconds);
+    std::vector<Stream> streams{
+        {out[0], &outcome.out}, {err[0], &outcome.err}, {rep[0], &outcome.report}};
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(run.limits.wallSeconds);
     bool exited = false;
     int status = 0;
     std::optional<std::chrono::steady_clock::time_point> drainUntil;
     auto open = [&] {
-        return std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return s.fd >= 0; });
+        return std::any_of(streams.begin(), streams.end(),
+                           [](const Stream& s) { return s.fd >= 0; });
     };
     while (open() || !exited) {
         const auto now = std::chrono::steady_clock::now();
@@ -402,7 +404,8 @@ Outcome runCommand(const Run& run) {
         for (const pollfd& p : watched) {
             if (p.fd == input) {
                 if ((p.revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-                    const ssize_t sent = write(input, run.input.data() + typed, run.input.size() - typed);
+                    const ssize_t sent =
+                        write(input, run.input.data() + typed, run.input.size() - typed);
                     if (sent > 0) {
                         typed += static_cast<std::size_t>(sent);
                     }
@@ -472,7 +475,8 @@ std::string signalWords(int signal) {
         case SIGXCPU:
             return say("przekroczył limit czasu procesora", "passed its limit of CPU time");
         case SIGXFSZ:
-            return say("przekroczył limit rozmiaru zapisanego pliku", "passed its limit of file size");
+            return say("przekroczył limit rozmiaru zapisanego pliku",
+                       "passed its limit of file size");
         case SIGKILL:
             return say("zabity (SIGKILL)", "killed (SIGKILL)");
         default:
@@ -481,19 +485,20 @@ std::string signalWords(int signal) {
 }
 
 struct Protections {
-    std::string bwrap;    // empty: no sandbox
-    std::string strace;   // empty: flush points not checked
+    std::string bwrap;     // empty: no sandbox
+    std::string strace;    // empty: flush points not checked
     std::string valgrind;  // empty: no memory check
     std::string bwrapProblem;
     std::string straceProblem;  // why strace, though there, does not work here
-    uid_t uid = 0;  // the user the programs run as, when we are root
+    uid_t uid = 0;              // the user the programs run as, when we are root
 };
 
 // bwrap (and strace within it) ends with 128 and the signal's number where
 // the program was ended by a signal: taken as that signal, but where the case
 // expects that very status.
 void readSignalOfSandbox(Outcome& outcome, const Protections& protections, int expected) {
-    static const int signals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGXCPU, SIGXFSZ, SIGKILL, SIGBUS, SIGILL};
+    static const int signals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGXCPU,
+                                  SIGXFSZ, SIGKILL, SIGBUS, SIGILL};
     if (protections.bwrap.empty() || outcome.signal != 0 || outcome.status <= 128 ||
         outcome.status == expected) {
         return;
@@ -542,7 +547,6 @@ Data loadData() {
 
 // ---------------------------------------------------------------- the sandbox
 
-
 // The words of bwrap that put a program into its sandbox: no network, no
 // other namespace shared, the system's folders read-only, the folder of the
 // program read-only at /sprawdz, the run's fresh folder the only writable
@@ -551,18 +555,18 @@ std::vector<std::string> sandboxed(const std::string& bwrap, const std::string& 
                                    const std::string& workFolder,
                                    const std::vector<std::string>& extraFiles) {
     // Of the environment only a PATH, and a TMPDIR for valgrind's own files.
-    std::vector<std::string> command{bwrap,         "--unshare-all", "--die-with-parent",
-                                     "--new-session", "--cap-drop",  "ALL",
-                                     "--clearenv",    "--setenv",    "PATH",
-                                     "/usr/bin:/bin", "--setenv",    "TMPDIR",
+    std::vector<std::string> command{bwrap,           "--unshare-all", "--die-with-parent",
+                                     "--new-session", "--cap-drop",    "ALL",
+                                     "--clearenv",    "--setenv",      "PATH",
+                                     "/usr/bin:/bin", "--setenv",      "TMPDIR",
                                      "/praca"};
     for (const char* folder : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         command.insert(command.end(), {"--ro-bind-try", folder, folder});
     }
-    command.insert(command.end(), {"--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache",
-                                   "--proc", "/proc", "--dev", "/dev",
-                                   "--ro-bind", binFolder, "/sprawdz", "--bind", workFolder,
-                                   "/praca", "--chdir", "/praca"});
+    command.insert(command.end(),
+                   {"--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache", "--proc", "/proc",
+                    "--dev", "/dev", "--ro-bind", binFolder, "/sprawdz", "--bind", workFolder,
+                    "/praca", "--chdir", "/praca"});
     for (const std::string& file : extraFiles) {
         command.insert(command.end(), {"--ro-bind", file, file});
     }
@@ -592,7 +596,8 @@ std::pair<std::string, std::vector<Flush>> readFlushMarks(const std::string& pat
             break;
         }
         const std::size_t end = text.find('>', mark);
-        const std::string cause = end == std::string::npos ? "" : text.substr(mark + 7, end - mark - 7);
+        const std::string cause =
+            end == std::string::npos ? "" : text.substr(mark + 7, end - mark - 7);
         const bool known = std::find(manifest.flushCauses.begin(), manifest.flushCauses.end(),
                                      cause) != manifest.flushCauses.end();
         if (!known) {
@@ -650,8 +655,8 @@ const FlushCause* causeNamed(const Manifest& manifest, const std::string& name) 
 
 // Which line a byte of the output stands in, counted from 1.
 std::size_t lineAt(const std::string& text, std::size_t position) {
-    return 1 + static_cast<std::size_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
+    return 1 + static_cast<std::size_t>(std::count(
+                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(position), '\n'));
 }
 
 // What is wrong with the pieces the output left the program in, held to the
@@ -680,7 +685,8 @@ std::string flushProblem(const std::string& output, const std::vector<Flush>& ma
             std::find(ends.begin(), ends.end(), mark.position) == ends.end()) {
             const FlushCause* cause = causeNamed(manifest, mark.cause);
             const std::string line = std::to_string(lineAt(output, mark.position - 1));
-            std::string why = cause != nullptr ? (english ? cause->sentence : cause->sentencePl) : mark.cause;
+            std::string why =
+                cause != nullptr ? (english ? cause->sentence : cause->sentencePl) : mark.cause;
             // The cause's sentence goes on after "by" in Polish: its first
             // word loses its capital, and the sentence its full stop.
             if (!english && !why.empty() && why[0] >= 'A' && why[0] <= 'Z') {
@@ -690,12 +696,14 @@ std::string flushProblem(const std::string& output, const std::vector<Flush>& ma
                 why.pop_back();
             }
             return say("brak opróżnienia bufora w wierszu ", "no flush in line ") + line +
-                   say(" (po ", " (after ") + visible(linesOf(output.substr(0, mark.position)).back()) +
+                   say(" (po ", " (after ") +
+                   visible(linesOf(output.substr(0, mark.position)).back()) +
                    "): " + say("tu przypadek wymaga, by ", "here the case needs this: ") + why;
         }
     }
     for (const std::size_t end : ends) {
-        if (end < output.size() && std::find(expected.begin(), expected.end(), end) == expected.end()) {
+        if (end < output.size() &&
+            std::find(expected.begin(), expected.end(), end) == expected.end()) {
             const std::string line = std::to_string(lineAt(output, end - 1));
             return say("opróżnienie bufora w wierszu ", "a flush in line ") + line +
                    say(", którego przypadek nie ma: wyjście opuściło program wcześniej niż trzeba "
@@ -741,7 +749,9 @@ std::string element(const std::string& xml, const std::string& tag, std::size_t 
         return "";
     }
     const std::size_t end = xml.find("</" + tag + ">", start);
-    return end == std::string::npos ? "" : xmlText(xml.substr(start + tag.size() + 2, end - start - tag.size() - 2));
+    return end == std::string::npos
+               ? ""
+               : xmlText(xml.substr(start + tag.size() + 2, end - start - tag.size() - 2));
 }
 
 // Where in the learner's source a finding is: the first frame of its stack
@@ -782,8 +792,8 @@ std::vector<std::string> memoryFindings(const std::string& xml) {
             std::string made;
             if (function.find("operator new[]") != std::string::npos) {
                 if (blocks > 1) {
-                    const std::string arrays =
-                        counted(blocks, "tablica", "tablice", "tablic", "`new[]` array", "`new[]` arrays");
+                    const std::string arrays = counted(blocks, "tablica", "tablice", "tablic",
+                                                       "`new[]` array", "`new[]` arrays");
                     made = english ? arrays + " of " + bytes(size) + " in all were never released"
                                    : "tablice `new[]` (" + arrays + ", razem " + bytes(size) +
                                          ") nie zostały zwolnione";
@@ -791,47 +801,59 @@ std::vector<std::string> memoryFindings(const std::string& xml) {
                     made = say("tablica `new[]` (", "a `new[]` array of ") + bytes(size) +
                            say(") nie została zwolniona", " was never released");
                 }
-                findings.push_back(made + where + say(": brakuje `delete[]`", ": `delete[]` is missing"));
+                findings.push_back(made + where +
+                                   say(": brakuje `delete[]`", ": `delete[]` is missing"));
             } else if (function.find("operator new") != std::string::npos) {
-                findings.push_back(say("obiekt z `new` (", "an object made by `new` (") + bytes(size) +
+                findings.push_back(say("obiekt z `new` (", "an object made by `new` (") +
+                                   bytes(size) +
                                    say(") nie został zwolniony", ") was never released") + where +
                                    say(": brakuje `delete`", ": `delete` is missing"));
             } else {
                 findings.push_back(say("blok pamięci z `", "a block from `") + function + "` (" +
-                                   bytes(size) + say(") nie został zwolniony", ") was never released") +
-                                   where);
+                                   bytes(size) +
+                                   say(") nie został zwolniony", ") was never released") + where);
             }
         } else if (kind == "InvalidRead" || kind == "InvalidWrite") {
             const std::string what = element(error, "what");
             const std::size_t sizeAt = what.find("size ");
-            const long long size = sizeAt == std::string::npos ? 0 : std::atoll(what.c_str() + sizeAt + 5);
+            const long long size =
+                sizeAt == std::string::npos ? 0 : std::atoll(what.c_str() + sizeAt + 5);
             const std::string aux = element(error, "auxwhat");
             std::string about;
             if (aux.find("after a block") != std::string::npos) {
-                about = say(", za końcem przydzielonego bloku (np. indeks równy rozmiarowi tablicy)",
-                            ", past the end of an allocated block (such as an index equal to the array's size)");
+                about =
+                    say(", za końcem przydzielonego bloku (np. indeks równy rozmiarowi tablicy)",
+                        ", past the end of an allocated block (such as an index equal to the "
+                        "array's size)");
             } else if (aux.find("before a block") != std::string::npos) {
                 about = say(", przed początkiem przydzielonego bloku (np. indeks -1)",
                             ", before the start of an allocated block (such as the index -1)");
             } else if (aux.find("free'd") != std::string::npos) {
                 about = say(", w bloku już zwolnionym", ", in a block already released");
             }
-            findings.push_back((kind == "InvalidRead" ? say("odczyt ", "a read of ") : say("zapis ", "a write of ")) +
-                               bytes(size) + say(" spoza pamięci programu", " outside the program's memory") +
+            findings.push_back((kind == "InvalidRead" ? say("odczyt ", "a read of ")
+                                                      : say("zapis ", "a write of ")) +
+                               bytes(size) +
+                               say(" spoza pamięci programu", " outside the program's memory") +
                                about + where);
         } else if (kind == "MismatchedFree") {
-            findings.push_back(say("pamięć zwolniona nie tą formą, którą ją przydzielono (`new[]` zwalnia "
-                                   "`delete[]`, `new` zwalnia `delete`)",
-                                   "memory released by another form than made it (`new[]` needs "
-                                   "`delete[]`, `new` needs `delete`)") + where);
+            findings.push_back(
+                say("pamięć zwolniona nie tą formą, którą ją przydzielono (`new[]` zwalnia "
+                    "`delete[]`, `new` zwalnia `delete`)",
+                    "memory released by another form than made it (`new[]` needs "
+                    "`delete[]`, `new` needs `delete`)") +
+                where);
         } else if (kind == "InvalidFree") {
-            findings.push_back(say("zwolnienie pamięci, która nie jest (już) przydzielona, np. drugie "
-                                   "`delete[]` tej samej tablicy",
-                                   "a release of memory not (or no longer) allocated, such as a second "
-                                   "`delete[]` of the same array") + where);
+            findings.push_back(
+                say("zwolnienie pamięci, która nie jest (już) przydzielona, np. drugie "
+                    "`delete[]` tej samej tablicy",
+                    "a release of memory not (or no longer) allocated, such as a second "
+                    "`delete[]` of the same array") +
+                where);
         } else if (kind.rfind("Uninit", 0) == 0) {
             findings.push_back(say("program użył wartości, której nigdy nie nadał",
-                                   "the program used a value it never set") + where);
+                                   "the program used a value it never set") +
+                               where);
         } else if (!kind.empty()) {
             findings.push_back(kind + ": " + element(error, "what") + where);
         }
@@ -846,7 +868,7 @@ enum class Mark { Pass, Fail, NotRun };
 struct CaseResult {
     std::string name;
     Mark mark = Mark::NotRun;
-    std::string why;          // a failure, one sentence
+    std::string why;  // a failure, one sentence
     std::string input;
     Mark flush = Mark::NotRun;  // NotRun: no .flush file or no strace
     std::string flushWhy;
@@ -877,7 +899,7 @@ Submission submissionFrom(const std::string& name, const std::string& source) {
 }
 
 struct Settings {
-    std::string compiler = "g++";
+    std::string compiler = SPRAWDZ_COMPILER;
     bool valgrind = false;
     std::string report;
     std::string csv;
@@ -893,6 +915,11 @@ void compile(Submission& submission, const Data& data, const Program& program,
     // Its headers are found as from the program's own folder: a learner's
     // `#include "../statistics.hpp"` reaches the project's, unless a header
     // of that name stands beside the learner's source.
+    // The standard library the build's cases were chosen for: a libc++
+    // build's cases expect libc++'s bytes.
+    if (!std::string(SPRAWDZ_STANDARD_LIBRARY).empty()) {
+        command.emplace_back("-stdlib=" SPRAWDZ_STANDARD_LIBRARY);
+    }
     command.insert(command.end(), {"-O2", "-g", "-iquote", resolve(data, program.folder), "-o",
                                    submission.folder + "/bin/program", submission.source});
     Run run;
@@ -922,7 +949,8 @@ std::string abnormalEnd(const Outcome& outcome, const Limits& limits) {
         return say("program działał dłużej niż ", "the program ran longer than ") +
                std::to_string(limits.wallSeconds) +
                say(" s i został zatrzymany (czeka na wejście, którego nie ma, albo się zapętlił)",
-                   " s and was stopped (waiting for input that never comes, or in an endless loop)");
+                   " s and was stopped (waiting for input that never comes, or in an endless "
+                   "loop)");
     }
     if (outcome.signal != 0) {
         return say("program nie zakończył się sam: ", "the program did not end by itself: ") +
@@ -980,8 +1008,8 @@ void runCases(Submission& submission, const Data& data, const Program& program,
         std::vector<std::string> tool;
         if (traced) {
             // strace writes its record to fd 3, our pipe, every byte as \x.
-            tool = {protections.strace, "-o", "/dev/fd/3", "-xx", "-s", "1000000", "-qq",
-                    "-e", "trace=write,writev", "-e", "signal=none", "--"};
+            tool = {protections.strace,   "-o", "/dev/fd/3",   "-xx", "-s", "1000000", "-qq", "-e",
+                    "trace=write,writev", "-e", "signal=none", "--"};
             run.reportFd = true;
         }
         run.command = commandFor(work, tool, {});
@@ -991,13 +1019,15 @@ void runCases(Submission& submission, const Data& data, const Program& program,
         const std::string ended = abnormalEnd(outcome, run.limits);
         if (outcome.notStarted) {
             result.mark = Mark::Fail;
-            result.why = say("nie udało się uruchomić programu", "the program could not be started");
+            result.why =
+                say("nie udało się uruchomić programu", "the program could not be started");
         } else if (!ended.empty()) {
             result.mark = Mark::Fail;
             result.why = ended;
         } else if (outcome.out != expectedOut) {
             result.mark = Mark::Fail;
-            result.why = say("standardowe wyjście, ", "standard output, ") + firstDifference(expectedOut, outcome.out);
+            result.why = say("standardowe wyjście, ", "standard output, ") +
+                         firstDifference(expectedOut, outcome.out);
         } else if (outcome.err != expectedErr) {
             result.mark = Mark::Fail;
             result.why = say("standardowe wyjście błędów, ", "standard error, ") +
@@ -1012,7 +1042,8 @@ void runCases(Submission& submission, const Data& data, const Program& program,
         }
         if (traced && result.mark == Mark::Pass) {
             const auto [unmarked, marks] = readFlushMarks(flushFile, data.manifest);
-            result.flushWhy = flushProblem(unmarked, marks, writtenPieces(outcome.report), data.manifest);
+            result.flushWhy =
+                flushProblem(unmarked, marks, writtenPieces(outcome.report), data.manifest);
             result.flush = result.flushWhy.empty() ? Mark::Pass : Mark::Fail;
         }
 
@@ -1030,7 +1061,8 @@ void runCases(Submission& submission, const Data& data, const Program& program,
             memory.folder = memoryWork;
             memory.command = commandFor(
                 memoryWork,
-                {protections.valgrind, "--leak-check=full", "--show-leak-kinds=definite,indirect,possible",
+                {protections.valgrind, "--leak-check=full",
+                 "--show-leak-kinds=definite,indirect,possible",
                  "--errors-for-leak-kinds=definite,indirect,possible", "--xml=yes", "--xml-fd=3",
                  "--child-silent-after-fork=yes", "--suppressions=" + data.suppressions},
                 {data.suppressions});
@@ -1088,8 +1120,8 @@ std::string straceNote(const Protections& protections, bool flushCases) {
 }
 
 // One submission, a line per case.
-void printCases(const Submission& submission, const Protections& protections, const Settings& settings,
-                bool flushCases) {
+void printCases(const Submission& submission, const Protections& protections,
+                const Settings& settings, bool flushCases) {
     std::size_t width = 0;
     for (const CaseResult& c : submission.cases) {
         width = std::max(width, c.name.size());
@@ -1098,8 +1130,8 @@ void printCases(const Submission& submission, const Protections& protections, co
     for (const CaseResult& c : submission.cases) {
         const bool ok = c.mark == Mark::Pass && c.flush != Mark::Fail && c.memory != Mark::Fail;
         passed += ok ? 1 : 0;
-        std::cout << (ok ? say("zgodny     ", "passed     ") : say("NIEZGODNY  ", "FAILED     ")) << c.name
-                  << std::string(width - c.name.size(), ' ');
+        std::cout << (ok ? say("zgodny     ", "passed     ") : say("NIEZGODNY  ", "FAILED     "))
+                  << c.name << std::string(width - c.name.size(), ' ');
         std::vector<std::string> parts;
         if (c.mark == Mark::Fail) {
             parts.push_back(c.why);
@@ -1121,12 +1153,14 @@ void printCases(const Submission& submission, const Protections& protections, co
     }
     std::cout << passed << say(" z ", " of ") << submission.cases.size()
               << (english ? (submission.cases.size() == 1 ? " case passed" : " cases passed")
-                          : (submission.cases.size() == 1 ? " przypadku zgodnego" : " przypadków zgodnych"))
+                          : (submission.cases.size() == 1 ? " przypadku zgodnego"
+                                                          : " przypadków zgodnych"))
               << '\n';
     std::cout << straceNote(protections, flushCases);
     if (settings.valgrind) {
-        std::cout << say("Pamięć sprawdził valgrind (poza przypadkami z ograniczoną przestrzenią adresową).\n",
-                         "valgrind checked the memory (but in the cases with a limited address space).\n");
+        std::cout << say(
+            "Pamięć sprawdził valgrind (poza przypadkami z ograniczoną przestrzenią adresową).\n",
+            "valgrind checked the memory (but in the cases with a limited address space).\n");
     }
 }
 
@@ -1134,11 +1168,20 @@ std::string htmlEscaped(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -1155,10 +1198,6 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-struct Columns {
-    std::vector<std::string> cases;
-};
-
 Mark aggregate(const Submission& s, Mark CaseResult::*field) {
     Mark mark = Mark::NotRun;
     for (const CaseResult& c : s.cases) {
@@ -1174,7 +1213,8 @@ Mark aggregate(const Submission& s, Mark CaseResult::*field) {
 
 // The class: a row per submission, a column per case (numbered, the names
 // under the table), then compiling, flush points and memory.
-void printTable(const std::vector<Submission>& submissions, const std::vector<std::string>& caseNames) {
+void printTable(const std::vector<Submission>& submissions,
+                const std::vector<std::string>& caseNames) {
     std::size_t width = std::string("submission").size();
     for (const Submission& s : submissions) {
         width = std::max(width, s.name.size());
@@ -1188,13 +1228,15 @@ void printTable(const std::vector<Submission>& submissions, const std::vector<st
     auto pad = [&](const std::string& text, std::size_t size) {
         return text + std::string(size > length(text) ? size - length(text) : 0, ' ');
     };
-    std::cout << pad(say("zgłoszenie", "submission"), width) << "  " << say("kompilacja", "compiles  ");
+    std::cout << pad(say("zgłoszenie", "submission"), width) << "  "
+              << say("kompilacja", "compiles  ");
     for (std::size_t i = 0; i < caseNames.size(); ++i) {
         std::cout << ' ' << pad(std::to_string(i + 1), 4);
     }
     std::cout << ' ' << say("bufor", "flush") << ' ' << say("pamięć", "memory") << '\n';
     for (const Submission& s : submissions) {
-        std::cout << pad(s.name, width) << "  " << pad(s.compiled ? say("tak", "ok") : say("NIE", "FAIL"), 10);
+        std::cout << pad(s.name, width) << "  "
+                  << pad(s.compiled ? say("tak", "ok") : say("NIE", "FAIL"), 10);
         for (std::size_t i = 0; i < caseNames.size(); ++i) {
             const Mark mark = i < s.cases.size() ? s.cases[i].mark : Mark::NotRun;
             std::cout << ' ' << pad(markText(mark), 4);
@@ -1210,12 +1252,14 @@ void printTable(const std::vector<Submission>& submissions, const std::vector<st
     const auto passed = std::count_if(submissions.begin(), submissions.end(),
                                       [](const Submission& s) { return s.passed(); });
     std::cout << passed << say(" z ", " of ") << submissions.size()
-              << say(" zgłoszeń zgodnych we wszystkich przypadkach\n", " submissions passed every case\n");
+              << say(" zgłoszeń zgodnych we wszystkich przypadkach\n",
+                     " submissions passed every case\n");
 }
 
 void writeCsv(const std::string& path, const std::vector<Submission>& submissions,
               const std::vector<std::string>& caseNames) {
-    std::string text = csvField(say("zgłoszenie", "submission")) + "," + say("kompilacja", "compiles");
+    std::string text =
+        csvField(say("zgłoszenie", "submission")) + "," + say("kompilacja", "compiles");
     for (const std::string& name : caseNames) {
         text += "," + csvField(name);
     }
@@ -1223,7 +1267,8 @@ void writeCsv(const std::string& path, const std::vector<Submission>& submission
     for (const Submission& s : submissions) {
         text += csvField(s.name) + "," + (s.compiled ? say("tak", "ok") : say("NIE", "FAIL"));
         for (std::size_t i = 0; i < caseNames.size(); ++i) {
-            text += std::string(",") + markText(i < s.cases.size() ? s.cases[i].mark : Mark::NotRun);
+            text +=
+                std::string(",") + markText(i < s.cases.size() ? s.cases[i].mark : Mark::NotRun);
         }
         text += std::string(",") + markText(aggregate(s, &CaseResult::flush)) + "," +
                 markText(aggregate(s, &CaseResult::memory)) + "\n";
@@ -1234,38 +1279,45 @@ void writeCsv(const std::string& path, const std::vector<Submission>& submission
 // One offline page: the table, each failing cell a link to its failure's
 // words further down.
 void writeHtml(const std::string& path, const std::string& program,
-               const std::vector<Submission>& submissions, const std::vector<std::string>& caseNames,
-               const std::string& protectionWords) {
+               const std::vector<Submission>& submissions,
+               const std::vector<std::string>& caseNames, const std::string& protectionWords) {
     std::ostringstream page;
     const std::string title = say("Sprawdzenie programu ", "Check of the program ") + program;
     page << "<!DOCTYPE html>\n<html lang=\"" << (english ? "en" : "pl") << "\">\n<head>\n"
-         << "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         << "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, "
+            "initial-scale=1\">\n"
          << "<title>" << htmlEscaped(title) << "</title>\n<style>\n"
-         << "body { font-family: system-ui, sans-serif; margin: 1rem auto; max-width: 80rem; padding: 0 1rem; "
+         << "body { font-family: system-ui, sans-serif; margin: 1rem auto; max-width: 80rem; "
+            "padding: 0 1rem; "
             "color: #1a1a1a; background: #fff; }\n"
-         << "table { border-collapse: collapse; }\nth, td { border: 1px solid #888; padding: 0.2rem 0.4rem; "
+         << "table { border-collapse: collapse; }\nth, td { border: 1px solid #888; padding: "
+            "0.2rem 0.4rem; "
             "text-align: center; }\n"
-         << "th[scope=row] { text-align: left; }\n.fail { background: #fdd; }\n.pass { background: #dfd; }\n"
-         << "a { color: #0645ad; }\npre { white-space: pre-wrap; background: #f4f4f4; padding: 0.5rem; }\n"
+         << "th[scope=row] { text-align: left; }\n.fail { background: #fdd; }\n.pass { background: "
+            "#dfd; }\n"
+         << "a { color: #0645ad; }\npre { white-space: pre-wrap; background: #f4f4f4; padding: "
+            "0.5rem; }\n"
          << "@media (prefers-color-scheme: dark) { body { color: #eee; background: #111; } "
             ".fail { background: #600; } .pass { background: #063; } a { color: #9cf; } "
             "pre { background: #222; } }\n"
          << "</style>\n</head>\n<body>\n<main>\n<h1>" << htmlEscaped(title) << "</h1>\n<p>"
          << htmlEscaped(protectionWords) << "</p>\n"
          << "<div style=\"overflow-x: auto\">\n<table>\n<caption>"
-         << say("Zgłoszenia i przypadki", "Submissions and cases") << "</caption>\n<thead>\n<tr><th scope=\"col\">"
-         << say("zgłoszenie", "submission") << "</th><th scope=\"col\">" << say("kompilacja", "compiles")
-         << "</th>";
+         << say("Zgłoszenia i przypadki", "Submissions and cases")
+         << "</caption>\n<thead>\n<tr><th scope=\"col\">" << say("zgłoszenie", "submission")
+         << "</th><th scope=\"col\">" << say("kompilacja", "compiles") << "</th>";
     for (const std::string& name : caseNames) {
         page << "<th scope=\"col\">" << htmlEscaped(name) << "</th>";
     }
-    page << "<th scope=\"col\">" << say("bufor", "flush") << "</th><th scope=\"col\">" << say("pamięć", "memory")
-         << "</th></tr>\n</thead>\n<tbody>\n";
+    page << "<th scope=\"col\">" << say("bufor", "flush") << "</th><th scope=\"col\">"
+         << say("pamięć", "memory") << "</th></tr>\n</thead>\n<tbody>\n";
     auto cell = [&](Mark mark, const std::string& anchor) {
         if (mark == Mark::Fail) {
-            page << "<td class=\"fail\"><a href=\"#" << anchor << "\">" << markText(mark) << "</a></td>";
+            page << "<td class=\"fail\"><a href=\"#" << anchor << "\">" << markText(mark)
+                 << "</a></td>";
         } else {
-            page << "<td" << (mark == Mark::Pass ? " class=\"pass\"" : "") << ">" << markText(mark) << "</td>";
+            page << "<td" << (mark == Mark::Pass ? " class=\"pass\"" : "") << ">" << markText(mark)
+                 << "</td>";
         }
     };
     for (std::size_t row = 0; row < submissions.size(); ++row) {
@@ -1289,25 +1341,28 @@ void writeHtml(const std::string& path, const std::string& program,
         }
         page << "<section>\n<h2>" << htmlEscaped(s.name) << "</h2>\n";
         if (!s.compiled) {
-            page << "<h3 id=\"" << id << "-kompilacja\">" << say("Kompilacja", "Compiling") << "</h3>\n<pre>"
-                 << htmlEscaped(s.compilerOutput) << "</pre>\n";
+            page << "<h3 id=\"" << id << "-kompilacja\">" << say("Kompilacja", "Compiling")
+                 << "</h3>\n<pre>" << htmlEscaped(s.compilerOutput) << "</pre>\n";
         }
         bool flushDone = false;
         bool memoryDone = false;
         for (const CaseResult& c : s.cases) {
             if (c.mark == Mark::Fail) {
-                page << "<h3 id=\"" << id << "-" << htmlEscaped(c.name) << "\">" << htmlEscaped(c.name) << "</h3>\n<p>"
-                     << htmlEscaped(c.why) << "</p>\n<p>" << say("Wejście: ", "Input: ")
-                     << htmlEscaped(visibleInput(c.input)) << "</p>\n";
+                page << "<h3 id=\"" << id << "-" << htmlEscaped(c.name) << "\">"
+                     << htmlEscaped(c.name) << "</h3>\n<p>" << htmlEscaped(c.why) << "</p>\n<p>"
+                     << say("Wejście: ", "Input: ") << htmlEscaped(visibleInput(c.input))
+                     << "</p>\n";
             }
             if (c.flush == Mark::Fail) {
-                page << "<h3" << (flushDone ? "" : " id=\"" + id + "-bufor\"") << ">" << htmlEscaped(c.name) << ": "
-                     << say("bufor", "flush") << "</h3>\n<p>" << htmlEscaped(c.flushWhy) << "</p>\n";
+                page << "<h3" << (flushDone ? "" : " id=\"" + id + "-bufor\"") << ">"
+                     << htmlEscaped(c.name) << ": " << say("bufor", "flush") << "</h3>\n<p>"
+                     << htmlEscaped(c.flushWhy) << "</p>\n";
                 flushDone = true;
             }
             if (c.memory == Mark::Fail) {
-                page << "<h3" << (memoryDone ? "" : " id=\"" + id + "-pamiec\"") << ">" << htmlEscaped(c.name)
-                     << ": " << say("pamięć", "memory") << "</h3>\n<p>" << htmlEscaped(c.memoryWhy) << "</p>\n";
+                page << "<h3" << (memoryDone ? "" : " id=\"" + id + "-pamiec\"") << ">"
+                     << htmlEscaped(c.name) << ": " << say("pamięć", "memory") << "</h3>\n<p>"
+                     << htmlEscaped(c.memoryWhy) << "</p>\n";
                 memoryDone = true;
             }
         }
@@ -1320,10 +1375,11 @@ void writeHtml(const std::string& path, const std::string& program,
 // ---------------------------------------------------------------- the command
 
 const char* usage() {
-    return say("użycie: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
-               "[--report <plik>.html] [--csv <plik>] [--jobs <liczba>] <program> <plik.cpp | folder>...",
-               "usage: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
-               "[--report <file>.html] [--csv <file>] [--jobs <count>] <program> <file.cpp | folder>...");
+    return say(
+        "użycie: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
+        "[--report <plik>.html] [--csv <plik>] [--jobs <liczba>] <program> <plik.cpp | folder>...",
+        "usage: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
+        "[--report <file>.html] [--csv <file>] [--jobs <count>] <program> <file.cpp | folder>...");
 }
 
 // The submissions of the arguments: a file is one; a folder gives each .cpp
@@ -1336,10 +1392,11 @@ std::vector<Submission> submissionsOf(const std::vector<std::string>& paths) {
             std::vector<Submission> found;
             for (const auto& entry : fs::directory_iterator(path, error)) {
                 if (entry.is_regular_file() && entry.path().extension() == ".cpp") {
-                    found.push_back(submissionFrom(entry.path().stem().string(), entry.path().string()));
-                } else if (entry.is_directory() && fs::exists(entry.path() / "main.cpp")) {
                     found.push_back(
-                        submissionFrom(entry.path().filename().string(), (entry.path() / "main.cpp").string()));
+                        submissionFrom(entry.path().stem().string(), entry.path().string()));
+                } else if (entry.is_directory() && fs::exists(entry.path() / "main.cpp")) {
+                    found.push_back(submissionFrom(entry.path().filename().string(),
+                                                   (entry.path() / "main.cpp").string()));
                 }
             }
             if (found.empty()) {
@@ -1421,30 +1478,40 @@ std::string tryStrace(const Protections& protections, const std::string& folder)
 }
 
 std::string protectionWords(const Protections& p, const Limits& limits) {
-    std::string words = say("Każde uruchomienie ma limity: ", "Every run has limits: ") +
-                        std::to_string(limits.cpuSeconds) + say(" s czasu procesora, ", " s of CPU time, ") +
-                        std::to_string(limits.wallSeconds) + say(" s czasu zegarowego, ", " s of wall-clock time, ") +
-                        std::to_string(limits.addressSpace >> 20) + say(" MiB pamięci, ", " MiB of memory, ") +
-                        say("wyjście do 1 MiB, ", "output up to 1 MiB, ") + counted(static_cast<long long>(limits.processes), "proces", "procesy", "procesów",
-                                "process", "processes");
+    std::string words =
+        say("Każde uruchomienie ma limity: ", "Every run has limits: ") +
+        std::to_string(limits.cpuSeconds) + say(" s czasu procesora, ", " s of CPU time, ") +
+        std::to_string(limits.wallSeconds) +
+        say(" s czasu zegarowego, ", " s of wall-clock time, ") +
+        std::to_string(limits.addressSpace >> 20) + say(" MiB pamięci, ", " MiB of memory, ") +
+        say("wyjście do 1 MiB, ", "output up to 1 MiB, ") +
+        counted(static_cast<long long>(limits.processes), "proces", "procesy", "procesów",
+                "process", "processes");
     if (p.uid != 0) {
-        words += say(", jako osobny użytkownik ", ", as a user of its own, ") + std::to_string(p.uid);
+        words +=
+            say(", jako osobny użytkownik ", ", as a user of its own, ") + std::to_string(p.uid);
     }
     words += ". ";
     if (!p.bwrap.empty()) {
-        words += say("Piaskownica bwrap: bez sieci, system plików tylko do odczytu poza jednym nowym pustym "
-                     "folderem, bez widoku katalogów domowych. ",
-                     "bwrap sandbox: no network, a read-only file system but for one fresh empty folder, "
-                     "no view of the home folders. ");
+        words += say(
+            "Piaskownica bwrap: bez sieci, system plików tylko do odczytu poza jednym nowym pustym "
+            "folderem, bez widoku katalogów domowych. ",
+            "bwrap sandbox: no network, a read-only file system but for one fresh empty folder, "
+            "no view of the home folders. ");
     } else if (!p.bwrapProblem.empty()) {
-        words += say("Bez piaskownicy: bwrap jest, ale nie działa tutaj (", "No sandbox: bwrap is here but does "
-                                                                            "not work here (") +
-                 p.bwrapProblem + say("); program ma dostęp do sieci i plików jak Ty. ",
-                                      "); the program reaches the network and the files as you do. ");
+        words += say("Bez piaskownicy: bwrap jest, ale nie działa tutaj (",
+                     "No sandbox: bwrap is here but does "
+                     "not work here (") +
+                 p.bwrapProblem +
+                 say("); program ma dostęp do sieci i plików jak Ty. ",
+                     "); the program reaches the network and the files as you do. ");
     } else {
-        words += say("Bez piaskownicy: brak bwrap (pakiet bubblewrap); program ma dostęp do sieci i plików jak Ty. ",
-                     "No sandbox: no bwrap (the package bubblewrap); the program reaches the network and the "
-                     "files as you do. ");
+        words +=
+            say("Bez piaskownicy: brak bwrap (pakiet bubblewrap); program ma dostęp do sieci i "
+                "plików jak Ty. ",
+                "No sandbox: no bwrap (the package bubblewrap); the program reaches the network "
+                "and the "
+                "files as you do. ");
     }
     words += say("Kompilacja działa tylko z limitami, bez piaskownicy.",
                  "Compiling runs with limits only, not in the sandbox.");
@@ -1494,8 +1561,9 @@ int check(int argc, char* argv[]) {
             std::cout << usage() << '\n';
             return 0;
         } else if (word.rfind("--", 0) == 0) {
-            throw UsageError(say("nieznana opcja ", "unknown option ") + word +
-                             say(" (opcje podaje sprawdz --pomoc)", " (sprawdz --help gives the options)"));
+            throw UsageError(
+                say("nieznana opcja ", "unknown option ") + word +
+                say(" (opcje podaje sprawdz --pomoc)", " (sprawdz --help gives the options)"));
         } else {
             positional.push_back(word);
         }
@@ -1518,7 +1586,8 @@ int check(int argc, char* argv[]) {
         submissionsOf(std::vector<std::string>(positional.begin() + 1, positional.end()));
     const std::string compiler = findCommand(settings.compiler);
     if (compiler.empty()) {
-        const std::string package = settings.compiler.find("clang") != std::string::npos ? "clang" : "g++";
+        const std::string package =
+            settings.compiler.find("clang") != std::string::npos ? "clang" : "g++";
         throw UsageError(say("nie ma kompilatora ", "there is no compiler ") + settings.compiler +
                          say(": zainstaluj pakiet ", ": install the package ") + package +
                          " (apt-get install " + package + ")");
@@ -1528,17 +1597,20 @@ int check(int argc, char* argv[]) {
     if (settings.valgrind) {
         protections.valgrind = findCommand("valgrind");
         if (protections.valgrind.empty()) {
-            throw UsageError(say("--valgrind: nie ma polecenia valgrind: zainstaluj pakiet valgrind",
-                                 "--valgrind: there is no valgrind command: install the package valgrind"));
+            throw UsageError(
+                say("--valgrind: nie ma polecenia valgrind: zainstaluj pakiet valgrind",
+                    "--valgrind: there is no valgrind command: install the package valgrind"));
         }
     }
 
     // The temporary folder: everything the command writes, and gone at the end.
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sprawdz-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sprawdz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-        throw UsageError(say("nie można utworzyć folderu tymczasowego ", "cannot make a temporary folder ") +
-                         pattern);
+        throw UsageError(
+            say("nie można utworzyć folderu tymczasowego ", "cannot make a temporary folder ") +
+            pattern);
     }
     const std::string folder = pattern;
     struct Remove {
@@ -1551,7 +1623,8 @@ int check(int argc, char* argv[]) {
     if (geteuid() == 0) {
         // As root, the programs run as a user of their own, whom the limit of
         // processes holds, and who can write nothing of ours.
-        protections.uid = static_cast<uid_t>(0x7f000000u + (static_cast<unsigned>(getpid()) & 0xffffu) * 16u);
+        protections.uid =
+            static_cast<uid_t>(0x7f000000u + (static_cast<unsigned>(getpid()) & 0xffffu) * 16u);
         chmod(folder.c_str(), 0711);
     }
     const std::string bwrap = findCommand("bwrap");
@@ -1584,7 +1657,8 @@ int check(int argc, char* argv[]) {
     // Compiling in parallel; the runs one at a time, so that no run's limits
     // and time are shared with another's.
     std::atomic<std::size_t> next{0};
-    const unsigned jobs = settings.jobs != 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs =
+        settings.jobs != 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> workers;
     for (unsigned j = 0; j < std::min<std::size_t>(jobs, submissions.size()); ++j) {
         workers.emplace_back([&] {
@@ -1609,22 +1683,25 @@ int check(int argc, char* argv[]) {
         }
     }
     const bool flushCases = std::any_of(
-        data.manifest.cases.begin(), data.manifest.cases.end(),
-        [&](const GoldenCase& golden) { return golden.program == program->name && !golden.flush.empty(); });
+        data.manifest.cases.begin(), data.manifest.cases.end(), [&](const GoldenCase& golden) {
+            return golden.program == program->name && !golden.flush.empty();
+        });
     const bool single = submissions.size() == 1;
     if (single) {
         const Submission& s = submissions.front();
         if (!s.compiled) {
             std::cout << s.compilerOutput;
-            std::cout << say("Program się nie skompilował. Popraw pierwszy błąd, który pokazuje kompilator "
-                             "(plik:wiersz:kolumna: error), i sprawdź jeszcze raz.\n",
-                             "The program did not compile. Mend the first error the compiler shows "
-                             "(file:line:column: error), and check again.\n");
+            std::cout << say(
+                "Program się nie skompilował. Popraw pierwszy błąd, który pokazuje kompilator "
+                "(plik:wiersz:kolumna: error), i sprawdź jeszcze raz.\n",
+                "The program did not compile. Mend the first error the compiler shows "
+                "(file:line:column: error), and check again.\n");
         } else {
             if (!s.compilerOutput.empty()) {
-                std::cout << s.compilerOutput
-                          << say("Kompilator ostrzega (powyżej); program sprawdzono mimo to.\n",
-                                 "The compiler warns (above); the program was checked all the same.\n");
+                std::cout
+                    << s.compilerOutput
+                    << say("Kompilator ostrzega (powyżej); program sprawdzono mimo to.\n",
+                           "The compiler warns (above); the program was checked all the same.\n");
             }
             printCases(s, protections, settings, flushCases);
         }
@@ -1641,7 +1718,10 @@ int check(int argc, char* argv[]) {
     if (single && !submissions.front().compiled) {
         return 2;
     }
-    return std::all_of(submissions.begin(), submissions.end(), [](const Submission& s) { return s.passed(); }) ? 0 : 1;
+    return std::all_of(submissions.begin(), submissions.end(),
+                       [](const Submission& s) { return s.passed(); })
+               ? 0
+               : 1;
 }
 
 }  // namespace
