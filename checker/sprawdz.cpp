@@ -764,7 +764,9 @@ std::string placeOf(const std::string& error) {
         const std::string file = element(frame, "file");
         const std::string line = element(frame, "line");
         if (!file.empty() && !line.empty() && file.find(".h") == std::string::npos) {
-            return file + ":" + line;
+            // The file's own name: the learner knows where it is, and compilers
+            // record its folder differently.
+            return fs::path(file).filename().string() + ":" + line;
         }
         at = end;
     }

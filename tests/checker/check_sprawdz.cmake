@@ -19,6 +19,7 @@
 #   CSV          a file the written CSV report must equal
 #   HTML         the HTML report whose every link must reach an id on it
 #   ABSENT       a file that must not exist after the run (removed before it)
+#   REMOVES      a file the program may write, removed before and after the run
 #
 # The command runs in WORK, an empty folder, with TMPDIR an empty folder of
 # its own: after it, both must hold nothing but WRITES, so that nothing was
@@ -28,8 +29,8 @@ include(${EXPECT})
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/run" "${WORK}/tmp" "${WORK}/empty")
-if(ABSENT)
-    file(REMOVE "${ABSENT}")
+if(ABSENT OR REMOVES)
+    file(REMOVE ${ABSENT} ${REMOVES})
 endif()
 
 set(arguments "")
@@ -156,6 +157,9 @@ foreach(file IN LISTS written)
         string(APPEND problems "the command wrote ${file} in the folder it ran in\n")
     endif()
 endforeach()
+if(REMOVES)
+    file(REMOVE ${REMOVES})
+endif()
 if(ABSENT AND EXISTS "${ABSENT}")
     file(REMOVE "${ABSENT}")
     string(APPEND problems "the program wrote ${ABSENT}\n")
