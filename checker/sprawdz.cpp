@@ -1133,7 +1133,7 @@ void printCases(const Submission& submission, const Protections& protections,
         const bool ok = c.mark == Mark::Pass && c.flush != Mark::Fail && c.memory != Mark::Fail;
         passed += ok ? 1 : 0;
         std::cout << (ok ? say("zgodny     ", "passed     ") : say("NIEZGODNY  ", "FAILED     "))
-                  << c.name << std::string(width - c.name.size(), ' ');
+                  << c.name;
         std::vector<std::string> parts;
         if (c.mark == Mark::Fail) {
             parts.push_back(c.why);
@@ -1145,7 +1145,7 @@ void printCases(const Submission& submission, const Protections& protections,
             parts.push_back(say("pamięć: ", "memory: ") + c.memoryWhy);
         }
         if (!parts.empty()) {
-            std::cout << "  ";
+            std::cout << std::string(width - c.name.size(), ' ') << "  ";
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 std::cout << (i > 0 ? "; " : "") << parts[i];
             }
