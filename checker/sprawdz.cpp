@@ -243,6 +243,7 @@ struct Outcome {
     bool timedOut = false;
     bool flooded = false;
     bool notStarted = false;
+    int startError = 0;  // errno of the failed start
 };
 
 // The processes that the user of a run already has, threads counted, which
@@ -344,6 +345,7 @@ Outcome runCommand(const Run& run) {
     int error = 0;
     if (read(failed[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error)) {
         outcome.notStarted = true;
+        outcome.startError = error;
     }
     close(failed[0]);
 
@@ -1433,6 +1435,22 @@ std::vector<Submission> submissionsOf(const std::vector<std::string>& paths) {
     return submissions;
 }
 
+// Whether every folder on the way to path lets anyone through.
+bool reachableByAll(const std::string& path) {
+    std::error_code error;
+    fs::path folder = fs::absolute(path, error);
+    for (; !folder.empty(); folder = folder.parent_path()) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) {
+            return false;
+        }
+        if (folder == folder.root_path()) {
+            break;
+        }
+    }
+    return true;
+}
+
 // Whether bwrap can start a sandbox here: it needs user namespaces, which a
 // container may not give.
 std::string tryBwrap(const std::string& bwrap, const std::string& folder, uid_t uid) {
@@ -1470,6 +1488,9 @@ std::string tryStrace(const Protections& protections, const std::string& folder)
     const Outcome outcome = runCommand(run);
     if (outcome.status == 0) {
         return "";
+    }
+    if (outcome.notStarted) {
+        return protections.strace + ": " + std::strerror(outcome.startError);
     }
     const std::vector<std::string> lines = linesOf(outcome.err);
     std::string why = lines.empty() ? "status " + std::to_string(outcome.status) : lines.back();
@@ -1573,7 +1594,7 @@ int check(int argc, char* argv[]) {
     if (positional.size() < 2) {
         throw UsageError(usage());
     }
-    const Data data = loadData();
+    Data data = loadData();
     const auto program = std::find_if(data.manifest.programs.begin(), data.manifest.programs.end(),
                                       [&](const Program& p) { return p.name == positional[0]; });
     if (program == data.manifest.programs.end()) {
@@ -1607,8 +1628,12 @@ int check(int argc, char* argv[]) {
 
     // The temporary folder: everything the command writes, and gone at the end.
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/sprawdz-XXXXXX";
+    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    // As root the programs run as another user, who must reach the folder.
+    if (geteuid() == 0 && !reachableByAll(base)) {
+        base = "/tmp";
+    }
+    std::string pattern = base + "/sprawdz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         throw UsageError(
             say("nie można utworzyć folderu tymczasowego ", "cannot make a temporary folder ") +
@@ -1628,6 +1653,14 @@ int check(int argc, char* argv[]) {
         protections.uid =
             static_cast<uid_t>(0x7f000000u + (static_cast<unsigned>(getpid()) & 0xffffu) * 16u);
         chmod(folder.c_str(), 0711);
+    }
+    if (settings.valgrind) {
+        // valgrind reads them as the programs' user, from a folder it reaches.
+        const std::string copy = folder + "/valgrind.supp";
+        std::error_code error;
+        fs::copy_file(data.suppressions, copy, error);
+        chmod(copy.c_str(), 0644);
+        data.suppressions = copy;
     }
     const std::string bwrap = findCommand("bwrap");
     if (!bwrap.empty()) {
