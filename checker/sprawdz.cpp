@@ -1506,7 +1506,7 @@ std::string protectionWords(const Protections& p, const Limits& limits) {
         std::to_string(limits.cpuSeconds) + say(" s czasu procesora, ", " s of CPU time, ") +
         std::to_string(limits.wallSeconds) +
         say(" s czasu zegarowego, ", " s of wall-clock time, ") +
-        std::to_string(limits.addressSpace >> 20) + say(" MiB pamięci, ", " MiB of memory, ") +
+        std::to_string(limits.addressSpace >> 20) + say(" MiB przestrzeni adresowej, ", " MiB of address space, ") +
         say("wyjście do 1 MiB, ", "output up to 1 MiB, ") +
         counted(static_cast<long long>(limits.processes), "proces", "procesy", "procesów",
                 "process", "processes");
