@@ -18,6 +18,8 @@ struct Program {
     std::string output;  // stream, printf or none
     std::string executable;
     std::string input;  // the sample's input, typed at the prompts; empty: none
+    std::string folder;               // from the source root
+    std::vector<std::string> sources;  // from the source root: main.cpp, then its headers
 };
 
 struct GoldenCase {
@@ -25,23 +27,39 @@ struct GoldenCase {
     std::string name;
     std::string in;  // each file empty where the case has none
     std::string flush;
+    std::string out;
+    std::string err;        // an empty file where the case writes nothing there
+    int status = 0;         // its exit status
+    std::string addressSpace;  // bytes; empty where the case runs without limit
+};
+
+// A cause of a flush, as tests/flush/causes.tsv gives it.
+struct FlushCause {
+    std::string cause;
+    bool inFiles = false;  // whether a .flush file may carry it
+    std::string label;
+    std::string sentence;
+    std::string labelPl;
+    std::string sentencePl;
 };
 
 struct Manifest {
     std::vector<Program> programs;
     std::vector<GoldenCase> cases;
     std::vector<std::string> flushCauses;  // the causes a .flush file may carry
+    std::vector<FlushCause> causes;        // every cause, in the table's order
+    std::vector<std::string> warnings;     // the options every program is built with
 };
 
 namespace manifest_detail {
 
-inline std::vector<std::string> split(const std::string& line) {
+inline std::vector<std::string> split(const std::string& line, char separator = '\t') {
     std::vector<std::string> fields;
     std::istringstream stream(line);
-    for (std::string field; std::getline(stream, field, '\t');) {
+    for (std::string field; std::getline(stream, field, separator);) {
         fields.push_back(field);
     }
-    if (!line.empty() && line.back() == '\t') {
+    if (!line.empty() && line.back() == separator) {
         fields.emplace_back();
     }
     return fields;
@@ -86,13 +104,25 @@ inline Manifest readManifest(const std::string& path) {
             return fields[at->second];
         };
         if (fields[0] == "program") {
-            manifest.programs.push_back(
-                Program{field("name"), field("output"), field("executable"), field("input")});
+            manifest.programs.push_back(Program{field("name"), field("output"),
+                                                field("executable"), field("input"),
+                                                field("folder"),
+                                                manifest_detail::split(field("sources"), ';')});
         } else if (fields[0] == "case") {
-            manifest.cases.push_back(
-                GoldenCase{field("program"), field("name"), field("in"), field("flush")});
-        } else if (fields[0] == "flush_cause" && field("in_files") == "yes") {
-            manifest.flushCauses.push_back(field("cause"));
+            GoldenCase golden{field("program"), field("name"), field("in"), field("flush"),
+                              field("out"), field("err"), 0, field("address_space")};
+            golden.status = std::stoi(field("status"));
+            manifest.cases.push_back(golden);
+        } else if (fields[0] == "flush_cause") {
+            const bool inFiles = field("in_files") == "yes";
+            if (inFiles) {
+                manifest.flushCauses.push_back(field("cause"));
+            }
+            manifest.causes.push_back(FlushCause{field("cause"), inFiles, field("label"),
+                                                 field("sentence"), field("label_pl"),
+                                                 field("sentence_pl")});
+        } else if (fields[0] == "build") {
+            manifest.warnings = manifest_detail::split(field("warnings"), ';');
         }
     }
     if (file.bad()) {

@@ -1,0 +1,170 @@
+# Runs sprawdz once and holds what it does to what the test expects.
+#
+#   cmake -DSPRAWDZ=<sprawdz> -DMANIFEST=<manifest.tsv> -DEXPECT=<file>
+#         -DWORK=<folder> -P check_sprawdz.cmake
+#
+# EXPECT sets (tests/checker/CMakeLists.txt writes it):
+#   PROGRAM      the program the sources are checked as
+#   ARGUMENTS    the rest of the command line; @EMPTY@ stands for an empty
+#                folder, @WORK@ for the folder the command runs in
+#   ENVIRONMENT  VAR=value settings; the language is Polish unless one is given
+#   PATH_DIR     a folder to be the whole PATH (empty: PATH as it is)
+#   STATUS       the exit status
+#   FAILING      the cases that must fail, or ALL; every other case of the
+#                program must pass (CASES true: check the case lines)
+#   LINES        regular expressions, each matching a whole line of the output
+#   ERROR        a regular expression that standard error, one line, matches
+#                (empty: standard error is empty)
+#   WRITES       the files the command may write in WORK (its reports)
+#   CSV          a file the written CSV report must equal
+#   HTML         the HTML report whose every link must reach an id on it
+#   ABSENT       a file that must not exist after the run (removed before it)
+#   REMOVES      a file the program may write, removed before and after the run
+#
+# The command runs in WORK, an empty folder, with TMPDIR an empty folder of
+# its own: after it, both must hold nothing but WRITES, so that nothing was
+# left or written elsewhere.
+cmake_minimum_required(VERSION 3.25)
+include(${EXPECT})
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/run" "${WORK}/tmp" "${WORK}/empty")
+if(ABSENT OR REMOVES)
+    file(REMOVE ${ABSENT} ${REMOVES})
+endif()
+
+set(arguments "")
+foreach(argument IN LISTS ARGUMENTS)
+    string(REPLACE "@EMPTY@" "${WORK}/empty" argument "${argument}")
+    string(REPLACE "@WORK@" "${WORK}/run" argument "${argument}")
+    list(APPEND arguments "${argument}")
+endforeach()
+set(environment "TMPDIR=${WORK}/tmp")
+if(NOT ENVIRONMENT)
+    list(APPEND environment --unset=LC_ALL --unset=LC_MESSAGES LANG=pl_PL.UTF-8)
+else()
+    list(APPEND environment --unset=LC_ALL --unset=LC_MESSAGES --unset=LANG ${ENVIRONMENT})
+endif()
+if(PATH_DIR)
+    list(APPEND environment "PATH=${PATH_DIR}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} "${SPRAWDZ}" ${PROGRAM} ${arguments}
+                WORKING_DIRECTORY "${WORK}/run"
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status
+                TIMEOUT 600)
+
+set(problems "")
+if(NOT status STREQUAL "${STATUS}")
+    string(APPEND problems "the exit status is ${status}, not ${STATUS}\n")
+endif()
+
+# Standard error: nothing, or the one line expected.
+if(ERROR)
+    if(NOT errors MATCHES "^${ERROR}\n$")
+        string(APPEND problems "standard error is not one line matching ${ERROR}\n")
+    endif()
+elseif(NOT errors STREQUAL "")
+    string(APPEND problems "standard error is not empty\n")
+endif()
+
+# The output's lines, as a list: a semicolon or a bracket would split one.
+string(REPLACE ";" "<semicolon>" text "${output}")
+string(REPLACE "[" "<open>" text "${text}")
+string(REPLACE "]" "<close>" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+foreach(expected IN LISTS LINES)
+    set(found FALSE)
+    foreach(line IN LISTS lines)
+        string(REPLACE "<semicolon>" ";" line "${line}")
+        string(REPLACE "<open>" "[" line "${line}")
+        string(REPLACE "<close>" "]" line "${line}")
+        if(line MATCHES "^${expected}$")
+            set(found TRUE)
+            break()
+        endif()
+    endforeach()
+    if(NOT found)
+        string(APPEND problems "no line of the output matches ${expected}\n")
+    endif()
+endforeach()
+
+# Exactly the failing cases fail, and every case of the program has its line.
+if(CASES)
+    file(STRINGS "${MANIFEST}" records REGEX "^case\t[^\t]*\t${PROGRAM}\t")
+    set(all "")
+    foreach(record IN LISTS records)
+        string(REGEX REPLACE "^case\t[^\t]*\t[^\t]*\t([^\t]*)\t.*$" "\\1" name "${record}")
+        list(APPEND all ${name})
+    endforeach()
+    if(FAILING STREQUAL "ALL")
+        set(FAILING ${all})
+    endif()
+    set(failed "")
+    set(seen "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^(zgodny|NIEZGODNY|passed|FAILED) +([a-z0-9-]+)( |$)")
+            set(name ${CMAKE_MATCH_2})
+            list(APPEND seen ${name})
+            if(CMAKE_MATCH_1 STREQUAL "NIEZGODNY" OR CMAKE_MATCH_1 STREQUAL "FAILED")
+                list(APPEND failed ${name})
+            endif()
+        endif()
+    endforeach()
+    if(NOT "${seen}" STREQUAL "${all}")
+        string(APPEND problems "the case lines name ${seen}, not the program's cases ${all}\n")
+    endif()
+    list(SORT failed)
+    set(expected_failing ${FAILING})
+    list(SORT expected_failing)
+    if(NOT "${failed}" STREQUAL "${expected_failing}")
+        string(APPEND problems "the failing cases are ${failed}, not ${expected_failing}\n")
+    endif()
+endif()
+
+if(CSV)
+    file(READ "${WORK}/run/report.csv" written)
+    file(READ "${CSV}" wanted)
+    if(NOT written STREQUAL wanted)
+        string(APPEND problems "report.csv is not ${CSV}:\n${written}\n")
+    endif()
+endif()
+
+# Each failure one click away: every link of the page reaches an id on it.
+if(HTML)
+    file(READ "${WORK}/run/${HTML}" page)
+    string(REGEX MATCHALL "href=\"#[^\"]+\"" links "${page}")
+    if(NOT links)
+        string(APPEND problems "${HTML} has no link to a failure\n")
+    endif()
+    foreach(link IN LISTS links)
+        string(REGEX REPLACE "^href=\"#(.*)\"$" "\\1" id "${link}")
+        string(FIND "${page}" "id=\"${id}\"" at)
+        if(at EQUAL -1)
+            string(APPEND problems "${HTML} links to #${id}, which is nowhere on it\n")
+        endif()
+    endforeach()
+endif()
+
+# Nothing left behind, nothing written but the reports asked for.
+file(GLOB left RELATIVE "${WORK}/tmp" "${WORK}/tmp/*")
+if(left)
+    string(APPEND problems "the temporary folder still holds ${left}\n")
+endif()
+file(GLOB written RELATIVE "${WORK}/run" "${WORK}/run/*")
+foreach(file IN LISTS written)
+    if(NOT file IN_LIST WRITES)
+        string(APPEND problems "the command wrote ${file} in the folder it ran in\n")
+    endif()
+endforeach()
+if(REMOVES)
+    file(REMOVE ${REMOVES})
+endif()
+if(ABSENT AND EXISTS "${ABSENT}")
+    file(REMOVE "${ABSENT}")
+    string(APPEND problems "the program wrote ${ABSENT}\n")
+endif()
+
+if(problems)
+    message(FATAL_ERROR "${problems}\nThe output of sprawdz:\n${output}\nIts standard error:\n${errors}")
+endif()
