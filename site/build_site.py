@@ -593,17 +593,29 @@ def stylesheet(here, causes):
             + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
 
 
+def starter(source):
+    """Where a learner who writes the program starts: the includes of its
+    main source, each line as it stands there, and an empty main that
+    returns 0."""
+    includes = [line for line in source.splitlines(keepends=True) if line.startswith("#include")]
+    return "".join(includes) + ("\n" if includes else "") + "int main() {\n    return 0;\n}\n"
+
+
 def copy_sources(root, programs, out):
     """Each program's source files, the shared header too, under source/ in
     the site, at their paths in the repository; and beside them each
     program's files in one zip, source/<program>.zip, at the same paths, so
     that what a learner unpacks compiles as it does here (#include
-    "../statistics.hpp"). A zip's bytes depend on the sources alone."""
+    "../statistics.hpp"). A zip's bytes depend on the sources alone. And
+    each program's starter, source/start/<program>.cpp (starter())."""
     for path in sorted({path for program in programs for path, _ in program.sources}):
         target = out / "source" / path
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(root / path, target)
+    (out / "source" / "start").mkdir()
     for program in programs:
+        (out / "source" / "start" / f"{program.name}.cpp").write_text(
+            starter(read_text(root / program.sources[0][0])), encoding="utf-8")
         with zipfile.ZipFile(out / "source" / f"{program.name}.zip", "w",
                              zipfile.ZIP_DEFLATED) as archive:
             for path, _ in program.sources:

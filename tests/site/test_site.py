@@ -628,7 +628,8 @@ class Downloads(unittest.TestCase):
                 linked = {a.get("href") for a in tree.cssselect('a[href^="../source/"]')}
                 self.assertEqual(linked, {f"../source/{path.as_posix()}"
                                           for path in program.sources}
-                                 | {f"../source/{program.name}.zip"})
+                                 | {f"../source/{program.name}.zip",
+                                    f"../source/start/{program.name}.cpp"})
                 for path in program.sources:
                     self.assertEqual((SITE / "source" / path).read_bytes(),
                                      (ROOT / path).read_bytes())
@@ -669,6 +670,30 @@ class Downloads(unittest.TestCase):
                                      input=sample.input.read_bytes() if sample.input else b"",
                                      capture_output=True, timeout=30, check=False)
                 self.assertEqual(ran.stdout, sample.out.read_bytes())
+
+    def test_each_page_offers_a_starter_of_its_includes_that_compiles_and_its_check(self):
+        for program in self.build_manifest.programs:
+            section, = self.trees[f"{program.name}.html"].cssselect("section.write-it")
+            link, = section.cssselect('a[download="main.cpp"]')
+            with self.subTest(program=program.name), tempfile.TemporaryDirectory() as work:
+                given = (PAGES / link.get("href")).read_text(encoding="utf-8")
+                includes = [line for line in text(ROOT / program.sources[0]).splitlines()
+                            if line.startswith("#include")]
+                self.assertEqual(given.splitlines()[:len(includes)], includes)
+                self.assertEqual(given.splitlines()[len(includes):],
+                                 ([""] if includes else []) + ["int main() {", "    return 0;",
+                                                               "}"])
+                # It compiles as the program does, its headers found from its
+                # folder, as sprawdz finds them.
+                saved = pathlib.Path(work) / "main.cpp"
+                saved.write_text(given, encoding="utf-8")
+                compiled = subprocess.run(
+                    [OPTIONS.compiler, "-std=c++17", *self.build_manifest.build.warnings,
+                     "-Werror", "-iquote", SITE / "source" / program.folder, "-fsyntax-only",
+                     saved], capture_output=True, text=True, check=False)
+                self.assertEqual(compiled.returncode, 0, compiled.stderr)
+                self.assertIn(f"build/tour/sprawdz {program.name} ",
+                              [plain(code) for code in section.cssselect("code")][-1])
 
     def test_every_page_names_the_licence_in_its_footer_and_links_the_handouts(self):
         self.assertEqual((SITE / "LICENSE.txt").read_bytes(), (ROOT / "LICENSE").read_bytes())
