@@ -42,6 +42,7 @@ set(TESTS_DIR "${PROJECT_SOURCE_DIR}/tests")
 set(GOLDEN_TIMEOUT_golden 30)
 set(GOLDEN_TIMEOUT_valgrind 120)
 set(GOLDEN_TIMEOUT_wasm 30)
+set(GOLDEN_TIMEOUT_inpage 30)
 
 # add_golden_tests(<program>)
 #
@@ -58,7 +59,9 @@ set(GOLDEN_TIMEOUT_wasm 30)
 # wasm.<program>.<case> runs the program's WebAssembly build under node (see
 # cmake/Wasm.cmake) with the files that apply there (WASM_VARIANTS), and
 # without an address-space limit: no WebAssembly heap can grant what those
-# cases ask for.
+# cases ask for. With BUILD_INPAGE, inpage.<program>.<case> does the same
+# with the module of the in-page compiler (see cmake/InPage.cmake), through
+# the project's WASI host, with the files that apply there (INPAGE_VARIANTS).
 function(add_golden_tests program)
     get_target_property(keys ${program} GOLDEN_CASES)
     foreach(key IN LISTS keys)
@@ -84,6 +87,9 @@ function(add_golden_tests program)
         if(BUILD_WASM)
             list(APPEND kinds wasm)
         endif()
+        if(BUILD_INPAGE)
+            list(APPEND kinds inpage)
+        endif()
         foreach(kind IN LISTS kinds)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
             set(executable $<TARGET_FILE:${program}>)
@@ -99,6 +105,13 @@ function(add_golden_tests program)
                           "-DCODE=${wasm_code}")
                 # A list, passed whole: each ; escaped.
                 string(REPLACE ";" "\\;" launcher "${WASM_LAUNCHER}")
+                set(wrapper "-DLAUNCHER=${launcher}")
+            elseif(kind STREQUAL "inpage")
+                get_target_property(executable ${program} INPAGE_MODULE)
+                golden_case(${key} inpage VARIANTS ${INPAGE_VARIANTS})
+                set(files "-DIN=${inpage_in}" "-DOUT=${inpage_out}" "-DERR=${inpage_err}"
+                          "-DCODE=${inpage_code}")
+                string(REPLACE ";" "\\;" launcher "${INPAGE_LAUNCHER}")
                 set(wrapper "-DLAUNCHER=${launcher}")
             endif()
             add_test(NAME ${kind}.${test}
