@@ -30,8 +30,8 @@ function(find_inpage_compiler)
                             "    apt-get install nodejs")
     endif()
     if(NOT EXISTS "${INPAGE_PACKAGE}/bundle.js")
-        message(FATAL_ERROR "The in-page compiler (npm package @yowasp/clang) is not installed: "
-                            "npm ci --prefix compiler")
+        message(FATAL_ERROR "The in-page build needs its compiler, the npm package @yowasp/clang "
+                            "pinned in compiler/package-lock.json:\n    npm ci --prefix compiler")
     endif()
     if(NOT EXISTS "${INPAGE_RUNTIME_SOURCES}/libcxxabi/src/cxa_exception.cpp")
         message(FATAL_ERROR "The in-page compiler's exception runtime is built from the sources "
