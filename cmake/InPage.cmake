@@ -46,7 +46,7 @@ endfunction()
 # INPAGE_COMPILER from the package and the runtime's sources.
 function(add_inpage_compiler)
     set(outputs "")
-    foreach(name bundle.js llvm-resources.tar llvm.core.wasm)
+    foreach(name bundle.js package.json llvm-resources.tar llvm.core.wasm)
         list(APPEND outputs ${INPAGE_COMPILER}/${name})
     endforeach()
     file(GLOB_RECURSE runtime_sources CONFIGURE_DEPENDS

@@ -185,6 +185,9 @@ for (const name of fs.readdirSync(packageDir)) {
     fs.copyFileSync(path.join(packageDir, name), target);
   }
 }
+// The bundle is an ES module: node 18 takes a .js file for one only where
+// the package.json beside it says so.
+fs.writeFileSync(path.join(outputDir, 'package.json'), '{"type": "module"}\n');
 const sum = (list) => list.reduce((total, entry) => total + entry.data.length, 0);
 process.stdout.write(`/usr: ${kept.length} files, ${sum(kept)} bytes (the package's: ` +
                      `${entries.filter((entry) => !entry.directory).length} files, ` +
