@@ -87,7 +87,7 @@ function(add_inpage_module module)
         COMMAND ${INPAGE_NODE} ${INPAGE_DIR}/compile.mjs --compiler ${INPAGE_COMPILER}
                 --manifest ${PROJECT_BINARY_DIR}/manifest.tsv ${what} --output ${module}
         DEPENDS ${compiler} ${PROJECT_BINARY_DIR}/manifest.tsv ${INPAGE_DIR}/compile.mjs
-                ${INPAGE_DIR}/program.mjs ${INPAGE_DIR}/toolchain.mjs
+                ${INPAGE_DIR}/program.mjs ${INPAGE_DIR}/toolchain.mjs ${INPAGE_DIR}/manifest.mjs
         DEPFILE ${module}.d
         COMMENT "Compiling ${name} with the in-page compiler"
         VERBATIM)

@@ -17,6 +17,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
 import {loadToolchain} from './toolchain.mjs';
 import {compileProgram} from './program.mjs';
+import {manifestRecords, manifestList} from './manifest.mjs';
 
 const {values: options} = parseArgs({options: {
   compiler: {type: 'string'}, manifest: {type: 'string'}, program: {type: 'string'},
@@ -33,36 +34,20 @@ if (!options.compiler || !options.manifest || !options.output ||
 const root = options.root ?? path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const output = options.output;
 
-// The records of one kind of the manifest, each an object of its fields by
-// the names its "#<kind>" line gives.
-function records(text, kind) {
-  let names = null;
-  const found = [];
-  for (const line of text.split('\n')) {
-    const fields = line.split('\t');
-    if (fields[0] === `#${kind}`) {
-      names = fields.slice(1);
-    } else if (fields[0] === kind && names !== null) {
-      found.push(Object.fromEntries(names.map((name, i) => [name, fields[i + 1] ?? ''])));
-    }
-  }
-  return found;
-}
-
 const manifest = fs.readFileSync(options.manifest, 'utf8');
-const build = records(manifest, 'build')[0];
+const build = manifestRecords(manifest, 'build')[0];
 if (!build) {
   process.stderr.write(`compile.mjs: ${options.manifest} has no build record\n`);
   process.exit(2);
 }
 let sources = [options.source];
 if (options.program) {
-  const record = records(manifest, 'program').find((entry) => entry.name === options.program);
+  const record = manifestRecords(manifest, 'program').find((entry) => entry.name === options.program);
   if (!record) {
     process.stderr.write(`compile.mjs: ${options.manifest} has no program ${options.program}\n`);
     process.exit(2);
   }
-  sources = record.sources.split(';');
+  sources = manifestList(record.sources);
 }
 const files = {};
 for (const source of sources) {
@@ -72,7 +57,7 @@ const toolchain = await loadToolchain(pathToFileURL(`${path.resolve(options.comp
 const result = await compileProgram(toolchain, {
   files,
   main: sources[0],
-  warnings: build.warnings.split(';').filter((option) => option !== ''),
+  warnings: manifestList(build.warnings),
   werror: options.werror,
 });
 process.stderr.write(result.messages);

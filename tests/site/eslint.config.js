@@ -32,7 +32,7 @@ module.exports = [
   {
     // What the pages' worker is to share with node: only the names both have.
     files: ['compiler/toolchain.mjs', 'compiler/program.mjs', 'compiler/tar.mjs',
-            'compiler/wasi.mjs'],
+            'compiler/wasi.mjs', 'compiler/manifest.mjs'],
     languageOptions: {sourceType: 'module', globals: globals['shared-node-browser']},
   },
   {
