@@ -7,8 +7,8 @@
 //
 // --pieces n serves standard input at most n bytes per read, as a pipe
 // whose writer is slow hands it over. A C++ exception that leaves main, and
-// a trap, end with status 134 as an abort does natively, with a line on
-// standard error saying which.
+// a trap (abort() among them), end with status 134 as an abort does
+// natively, with a line of standard error of its own saying which.
 import fs from 'node:fs';
 import {runProgram} from './wasi.mjs';
 
@@ -26,7 +26,14 @@ if (args.length !== 1 || !(pieces > 0)) {
 const input = fs.readFileSync(0);
 let position = 0;
 
+// Whether standard error's last byte is a line feed (or nothing is there),
+// so that the runner's own line starts a line of its own.
+let errorLineEnded = true;
+
 function writeAll(fd, bytes) {
+  if (fd === 2 && bytes.length > 0) {
+    errorLineEnded = bytes[bytes.length - 1] === 0x0a;
+  }
   let done = 0;
   while (done < bytes.length) {
     done += fs.writeSync(fd, bytes, done, bytes.length - done);
@@ -43,9 +50,11 @@ const result = runProgram(module, {
   write: writeAll,
   args: ['program'],
 });
-if (result.stop === 'exception') {
-  writeAll(2, Buffer.from('terminate called after throwing an exception that nothing caught\n'));
-} else if (result.stop === 'trap') {
-  writeAll(2, Buffer.from(`the program stopped at a trap: ${result.message}\n`));
+const said = {
+  exception: 'terminate called after throwing an exception that nothing caught',
+  trap: `the program stopped at a trap: ${result.message}`,
+}[result.stop];
+if (said) {
+  writeAll(2, Buffer.from(`${errorLineEnded ? '' : '\n'}${said}\n`));
 }
 process.exitCode = result.status;
