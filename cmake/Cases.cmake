@@ -17,8 +17,9 @@
 # that it can stand in a test name, a file name and a page's anchor alike.
 # Where one build's platform gives other bytes, the case has a file of that
 # variant beside the common one, <case>.<variant>.out (or .err, .code,
-# .flush), which must differ from the common file and from the other
-# variants' files. Beside the cases, README.md says what each case shows and
+# .flush), which must differ from the file it stands for on its build: the
+# file of the next variant its build takes (CASE_VARIANT_BUILD_<variant>),
+# else the common one. Beside the cases, README.md says what each case shows and
 # why the program prints what it prints: a line per case, "- `<case>`: " and
 # one sentence, in the order a learner should meet the cases, which is the
 # order of the folder's cases everywhere. README.pl.md beside it says the
@@ -32,13 +33,19 @@ include(${CMAKE_CURRENT_LIST_DIR}/Text.cmake)
 set(CASE_NAME_PATTERN "[a-z0-9]+(-[a-z0-9]+)*")
 set(CASE_KINDS in out err code flush screen)
 set(CASE_VARIANT_KINDS out err code flush)
-# The platforms whose differences are recorded, and on each build the ones
-# that apply, the most particular first (set in the top CMakeLists.txt).
-set(CASE_VARIANTS "libc++" wasm windows)
-# The files a case takes on Windows, before the common ones: its own
-# (<case>.windows.out and so on). MinGW-w64's g++ has libstdc++, whose
-# reading is the common files'. The manifest carries them on every build,
-# for the pages; the Windows build (cmake/Windows.cmake) runs them.
+# The platforms whose differences are recorded, and for each the variants
+# whose files its build takes, the most particular first: a build on libc++
+# (the top CMakeLists.txt), em++'s WebAssembly (cmake/Wasm.cmake) and the
+# in-page compiler's (cmake/InPage.cmake), both of which link a libc++, and
+# MinGW-w64's Windows build (cmake/Windows.cmake), which has libstdc++, whose
+# reading is the common files'.
+set(CASE_VARIANTS "libc++" wasm windows inpage)
+set(CASE_VARIANT_BUILD_libc++ "libc++")
+set(CASE_VARIANT_BUILD_wasm wasm "libc++")
+set(CASE_VARIANT_BUILD_windows windows)
+set(CASE_VARIANT_BUILD_inpage inpage "libc++")
+# The files a case takes on Windows, before the common ones. The manifest
+# carries them on every build, for the pages; the Windows build runs them.
 set(WINDOWS_VARIANTS windows)
 
 # The one table of the causes of a flush: a line per cause, with its letter
@@ -270,23 +277,24 @@ endfunction()
 # check_variant_file(<folder>/<case> <variant> <kind>)
 #
 # A variant's file must say something of its own: it must differ from the
-# common file (an absent .err is empty, an absent .code is 0) and from every
-# other variant's file of the same kind.
+# file it stands for on its build, the next variant's file of the same kind
+# there (CASE_VARIANT_BUILD_<variant>), else the common file (an absent .err
+# is empty, an absent .code is 0). So a variant may say again what the common
+# file says, where a variant after it says otherwise.
 function(check_variant_file case variant kind)
     set(file "${case}.${variant}.${kind}")
-    set(others "${case}.${kind}")
-    foreach(other IN LISTS CASE_VARIANTS)
-        if(NOT other STREQUAL variant AND EXISTS "${case}.${other}.${kind}")
-            list(APPEND others "${case}.${other}.${kind}")
-        endif()
-    endforeach()
+    set(after ${CASE_VARIANT_BUILD_${variant}})
+    list(REMOVE_ITEM after "${variant}")
+    case_file("${case}" "${kind}" other other_variant ${after})
+    if(NOT other)
+        set(other "${case}.${kind}")
+    endif()
     case_file_text("${file}" "${kind}" specific)
-    foreach(other IN LISTS others)
-        case_file_text("${other}" "${kind}" text)
-        if(specific STREQUAL text)
-            message(FATAL_ERROR "${file} says what ${other} says: remove it")
-        endif()
-    endforeach()
+    case_file_text("${other}" "${kind}" text)
+    if(specific STREQUAL text)
+        message(FATAL_ERROR "${file} says what ${other} says, which it stands for on its "
+                            "build: remove it")
+    endif()
 endfunction()
 
 # The text of a case's file as it counts: an absent file is empty, or 0 for

@@ -43,6 +43,7 @@ set(GOLDEN_TIMEOUT_golden 30)
 set(GOLDEN_TIMEOUT_valgrind 120)
 set(GOLDEN_TIMEOUT_wasm 30)
 set(GOLDEN_TIMEOUT_windows 30)
+set(GOLDEN_TIMEOUT_inpage 30)
 
 # add_golden_tests(<program>)
 #
@@ -65,6 +66,10 @@ set(GOLDEN_TIMEOUT_windows 30)
 # (NORMALIZE_CRLF of run_case.cmake), in the wine prefix that the test
 # windows.prefix makes first; a low-memory case runs with the address space
 # of wine and the program limited to WINDOWS_LOW_MEMORY_ADDRESS_SPACE.
+# With BUILD_INPAGE, inpage.<program>.<case> runs, as wasm.<program>.<case>
+# does, the module that the in-page compiler made of the program (see
+# cmake/InPage.cmake), through the project's WASI host, with the files that
+# apply there (INPAGE_VARIANTS).
 function(add_golden_tests program)
     get_target_property(keys ${program} GOLDEN_CASES)
     foreach(key IN LISTS keys)
@@ -93,6 +98,8 @@ function(add_golden_tests program)
         # Without prlimit, add_missing_tool_test stands in for a low-memory case.
         if(BUILD_WINDOWS AND (PRLIMIT OR NOT case_address_space))
             list(APPEND kinds windows)
+        if(BUILD_INPAGE)
+            list(APPEND kinds inpage)
         endif()
         foreach(kind IN LISTS kinds)
             set(timeout ${GOLDEN_TIMEOUT_${kind}})
@@ -120,6 +127,13 @@ function(add_golden_tests program)
                     list(APPEND wrapper -DPRLIMIT=${PRLIMIT}
                          -DADDRESS_SPACE=${WINDOWS_LOW_MEMORY_ADDRESS_SPACE})
                 endif()
+            elseif(kind STREQUAL "inpage")
+                get_target_property(executable ${program} INPAGE_MODULE)
+                golden_case(${key} inpage VARIANTS ${INPAGE_VARIANTS})
+                set(files "-DIN=${inpage_in}" "-DOUT=${inpage_out}" "-DERR=${inpage_err}"
+                          "-DCODE=${inpage_code}")
+                string(REPLACE ";" "\\;" launcher "${INPAGE_LAUNCHER}")
+                set(wrapper "-DLAUNCHER=${launcher}")
             endif()
             add_test(NAME ${kind}.${test}
                      COMMAND ${CMAKE_COMMAND} -DPROGRAM=${executable} ${files}

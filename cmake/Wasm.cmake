@@ -7,7 +7,7 @@ set(WASM_DIR "${PROJECT_SOURCE_DIR}/wasm")
 
 # The golden files a WebAssembly run takes before the common ones: its own
 # (<case>.wasm.out and so on), then libc++'s, the library em++ builds with.
-set(WASM_VARIANTS wasm libc++)
+set(WASM_VARIANTS ${CASE_VARIANT_BUILD_wasm})
 
 # find_wasm_tools()
 #

@@ -35,6 +35,18 @@ module.exports = [
     },
   },
   {
+    // The in-page compiler under node: preparing it, compiling with it and
+    // running what it builds, and its benchmark (ES modules).
+    files: ['compiler/prepare.mjs', 'compiler/compile.mjs', 'compiler/run.mjs', 'bench/*.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.node},
+  },
+  {
+    // What the pages' worker is to share with node: only the names both have.
+    files: ['compiler/toolchain.mjs', 'compiler/program.mjs', 'compiler/tar.mjs',
+            'compiler/wasi.mjs', 'compiler/manifest.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals['shared-node-browser']},
+  },
+  {
     files: ['tests/site/eslint.config.js'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
