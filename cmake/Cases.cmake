@@ -46,7 +46,7 @@ set(CASE_VARIANT_BUILD_windows windows)
 set(CASE_VARIANT_BUILD_inpage inpage "libc++")
 # The files a case takes on Windows, before the common ones. The manifest
 # carries them on every build, for the pages; the Windows build runs them.
-set(WINDOWS_VARIANTS windows)
+set(WINDOWS_VARIANTS ${CASE_VARIANT_BUILD_windows})
 
 # The one table of the causes of a flush: a line per cause, with its letter
 # on a page, whether a .flush file may carry it (the end of the program's
