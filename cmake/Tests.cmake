@@ -98,6 +98,7 @@ function(add_golden_tests program)
         # Without prlimit, add_missing_tool_test stands in for a low-memory case.
         if(BUILD_WINDOWS AND (PRLIMIT OR NOT case_address_space))
             list(APPEND kinds windows)
+        endif()
         if(BUILD_INPAGE)
             list(APPEND kinds inpage)
         endif()
