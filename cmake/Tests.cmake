@@ -280,16 +280,8 @@ function(add_unbuffered_copy program target)
     string(REPLACE "${opening}" "${opening}    std::setvbuf(stdout, nullptr, _IONBF, 0);\n"
            source "${source}")
     string(PREPEND source "#include <cstdio>\n")
-    # Written only when it changes, so that a configure step alone rebuilds
-    # nothing.
     set(copy ${CMAKE_CURRENT_BINARY_DIR}/pipe/${target}.cpp)
-    set(written "")
-    if(EXISTS ${copy})
-        file(READ ${copy} written)
-    endif()
-    if(NOT written STREQUAL source)
-        file(WRITE ${copy} "${source}")
-    endif()
+    write_when_changed(${copy} "${source}")
     add_executable(${target} ${copy})
     target_link_libraries(${target} PRIVATE warnings)
 endfunction()

@@ -1,6 +1,21 @@
 # Macros that take text apart with string operations only, for text whose
 # lines may hold a semicolon, which would split them in a CMake list.
 
+# write_when_changed(<file> <text>)
+#
+# Writes the text into the file only where the file does not hold it
+# already, so that a configure step that makes the same file again rebuilds
+# nothing that depends on it.
+function(write_when_changed file text)
+    set(written "")
+    if(EXISTS "${file}")
+        file(READ "${file}" written)
+    endif()
+    if(NOT written STREQUAL text)
+        file(WRITE "${file}" "${text}")
+    endif()
+endfunction()
+
 # take_line(<text variable> <line variable>)
 #
 # Moves the first line of the text, without its line feed, into the line

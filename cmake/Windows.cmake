@@ -152,16 +152,8 @@ function(add_windows_fault_test program name)
     math(EXPR after "${at} + ${length}")
     string(SUBSTRING "${source}" ${after} -1 rest)
     set(source "${before}${arg_TO}${rest}")
-    # Written only when it changes, so that a configure step alone rebuilds
-    # nothing.
     set(copy ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}_${name}.cpp)
-    set(written "")
-    if(EXISTS ${copy})
-        file(READ ${copy} written)
-    endif()
-    if(NOT written STREQUAL source)
-        file(WRITE ${copy} "${source}")
-    endif()
+    write_when_changed(${copy} "${source}")
     set(exe ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}_${name}.exe)
     add_windows_executable(${program}_${name}_windows ${copy} ${exe}
                            INCLUDE ${PROJECT_SOURCE_DIR}/${folder})

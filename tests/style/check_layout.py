@@ -7,11 +7,11 @@ every row's path is a file or a folder of the repository, named once.
 
 Exits with status 1 when there is a problem, naming each.
 """
-import argparse
-import pathlib
 import re
 import subprocess
 import sys
+
+import checks  # beside this file
 
 MANUAL = "docs/DEVELOPING.md"
 # A row of the table: its first cell, a path in `code`.
@@ -52,14 +52,5 @@ def problems(root):
     return found
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.partition("\n\n")[0])
-    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
-    found = problems(parser.parse_args().root.resolve())
-    for problem in found:
-        print(problem, file=sys.stderr)
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checks.main(__doc__, problems))

@@ -9,11 +9,11 @@ that nothing names, is a problem, said with its file and line.
 
 Exits with status 1 when there is a problem, naming each.
 """
-import argparse
 import csv
-import pathlib
 import re
 import sys
+
+import checks  # beside this file
 
 LIST = ".ci/debian-packages.tsv"
 # The files that name packages: the READMEs, the build, the scripts that
@@ -105,14 +105,5 @@ def problems(root):
     return found
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.partition("\n\n")[0])
-    parser.add_argument("--root", type=pathlib.Path, required=True, help="the source root")
-    found = problems(parser.parse_args().root.resolve())
-    for problem in found:
-        print(problem, file=sys.stderr)
-    return 1 if found else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(checks.main(__doc__, problems))
