@@ -7,6 +7,7 @@ rather than choosing expected files themselves.
     golden_tests.read(tests["golden.grades_raw.sample"], "STATUS")  # its exit status
 """
 import json
+import pathlib
 import re
 import subprocess
 
@@ -35,4 +36,4 @@ def read(definitions, kind):
     if kind == "STATUS":
         return int(read(definitions, "CODE").strip() or 0)
     path = definitions[kind]
-    return open(path, "rb").read().decode("utf-8") if path else ""
+    return pathlib.Path(path).read_bytes().decode("utf-8") if path else ""
