@@ -916,9 +916,10 @@ void compile(Submission& submission, const Data& data, const Program& program,
     for (const std::string& warning : data.manifest.warnings) {
         command.push_back(warning);
     }
-    // Its headers are found as from the program's own folder: a learner's
-    // `#include "../statistics.hpp"` reaches the project's, unless a header
-    // of that name stands beside the learner's source.
+    // Its headers are found as from the program's own folder too: a
+    // learner's `#include "../statistics.hpp"` is looked for first from the
+    // learner's own folder (a header of that name in the folder above the
+    // source wins), then reaches the project's.
     // The standard library the build's cases were chosen for: a libc++
     // build's cases expect libc++'s bytes.
     if (!std::string(SPRAWDZ_STANDARD_LIBRARY).empty()) {

@@ -176,14 +176,14 @@ class Kept(unittest.TestCase):
                 pathlib.Path(build) / "messages.mo",
                 [*sorted((SITE / "templates").glob("*.j2")), SITE / "build_site.py"])
         said = {
-            "en": {-6: "killed by the signal <strong>6</strong> (SIGABRT), which ends a program "
+            "en": {-6: "killed by signal <strong>6</strong> (SIGABRT), which ends a program "
                        "without an exit status (a shell such as bash shows 134)",
-                   -11: "killed by the signal <strong>11</strong> (SIGSEGV), which ends a "
+                   -11: "killed by signal <strong>11</strong> (SIGSEGV), which ends a "
                         "program without an exit status (a shell such as bash shows 139)",
                    0: "exit status <strong>0</strong>",
                    1: "exit status <strong>1</strong>"},
-            "pl": {-6: "program zostaje zabity sygnałem <strong>6</strong> (SIGABRT), który "
-                       "kończy go bez kodu wyjścia (powłoka taka jak bash pokazuje wtedy 134)",
+            "pl": {-6: "program zabity sygnałem <strong>6</strong> (SIGABRT), który "
+                       "kończy program bez kodu wyjścia (powłoka taka jak bash pokazuje wtedy 134)",
                    0: "kod wyjścia <strong>0</strong>"},
         }
         for language, cases in said.items():

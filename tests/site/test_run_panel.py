@@ -407,11 +407,11 @@ class RunPanel(browser.Chromium):
         # killed by SIGABRT; the runtime's message is its own, in English,
         # inside the status.
         self.assertEqual(self.status(), said(
-            "Killed by the signal 6 (SIGABRT), as abort() ends a program: it has no exit "
+            "Killed by signal 6 (SIGABRT), as abort() ends a program: it has no exit "
             "status, and a shell shows %(status)s. (%(message)s)",
             status=134, message="Error: koniec"))
         # After the last prompt, which has no line feed, and its mark.
-        self.assertEqual(self.ending(), "\n" + said("killed by the signal 6 (SIGABRT)") + "\n")
+        self.assertEqual(self.ending(), "\n" + said("killed by signal 6 (SIGABRT)") + "\n")
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('.run-status [lang]')]"
             ".map((e) => [e.lang, e.textContent])"), [["en", "Error: koniec"]])

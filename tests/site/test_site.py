@@ -66,9 +66,9 @@ def ended(status):
         return f"kod wyjścia {status}" if POLISH else f"exit status {status}"
     name = signal.Signals(-status).name
     if POLISH:
-        return (f"program zostaje zabity sygnałem {-status} ({name}), który kończy go bez "
+        return (f"program zabity sygnałem {-status} ({name}), który kończy program bez "
                 f"kodu wyjścia (powłoka taka jak bash pokazuje wtedy {128 - status})")
-    return (f"killed by the signal {-status} ({name}), which ends a program without an exit "
+    return (f"killed by signal {-status} ({name}), which ends a program without an exit "
             f"status (a shell such as bash shows {128 - status})")
 
 
