@@ -2,15 +2,17 @@
 program's listing gives a field of its source, "Compile and run" compiles
 the edit in the page with the in-page compiler and runs it in the page's
 run panel, and "Check" runs it on every case of the page, in headless
-Chromium driven through WebDriver. An edited string literal is printed; a
-compile error is shown at its line, a link that moves the field there; the
-account's exception is thrown and caught as natively; an edit that never
-ends is stopped by Stop; Check passes every case of an unchanged program and
-fails exactly the cases a change breaks, in the words of sprawdz; the edit
-is kept across a reload until Reset; the editor is used with the keyboard
-alone; and axe-core finds nothing with the editor open. Nothing here
-depends on the machine's speed: each bound on a time is one a slow, busy
-machine meets with room.
+Chromium driven through WebDriver. An edited string literal is printed; an
+edited input program answers its dialogue line by line, and what a
+destructor writes while a waiting run unwinds is not shown; a compile error
+is shown at its line, a link that moves the field there; the account's
+exception is thrown and caught as natively; an edit that never ends is
+stopped by Stop and, run again, by Ctrl+C; Check passes every case of an
+unchanged program and fails exactly the cases a change breaks, in the words
+of sprawdz; the edit is kept across a reload until Reset; the editor is
+used with the keyboard alone; and axe-core finds nothing with the editor
+open. Nothing here depends on the machine's speed: each bound on a time is
+one a slow, busy machine meets with room.
 
     test_editor.py --site <site folder> --edition pl|en --chromium <chromium>
                    --chromedriver <chromedriver> --screenshots <folder>
@@ -84,6 +86,49 @@ class Editor(browser.Chromium):
         self.assertTrue(self.find(".run-edited").is_displayed())
         self.shoot("editor-edited-literal")
 
+    def test_an_edited_input_program_answers_its_dialogue(self):
+        # The edit's prompt, then a dialogue typed line by line: each run
+        # from the start stops at the read that finds no line, and goes on
+        # once the line is typed.
+        source = self.source("array_sum")
+        edited = source.replace('"Podaj rozmiar tablicy: "', '"Rozmiar: "')
+        self.assertNotEqual(edited, source)
+        self.edit("array_sum", edited)
+        self.assertEqual(self.compile_and_run(), "waiting")
+        self.assertEqual(self.text(".run-screen"), "Rozmiar: ")
+        self.driver.set_script_timeout(120)
+        run = self.driver.execute_async_script(script("dialogue"), ["2\n", "3\n", "4\n"])
+        self.assertEqual(run["screen"], "Rozmiar: 2\nPodaj wartość numer: 1: 3\n"
+                                        "Podaj wartość numer: 2: 4\nSuma tych liczb to: 7")
+        self.assertEqual(run["echo"], "2\n3\n4\n")
+        self.assertEqual(run["status"], 0)
+
+    def test_what_unwinding_writes_after_a_read_that_waits_is_not_shown(self):
+        # A run that waits for a line is unwound at the read, and a
+        # destructor on the way writes to standard error: that is no output
+        # of the program at that prompt, which only the line's end shows.
+        self.edit("print_3_1", "\n".join([
+            "#include <iostream>",
+            "#include <string>",
+            "struct Bye {",
+            '    ~Bye() { std::cerr << "koniec\\n"; }',
+            "};",
+            "int main() {",
+            "    Bye bye;",
+            '    std::cout << "? " << std::flush;',
+            "    std::string line;",
+            "    std::getline(std::cin, line);",
+            '    std::cout << line << "\\n";',
+            "    return 0;",
+            "}",
+            ""]))
+        self.assertEqual(self.compile_and_run(), "waiting")
+        self.assertEqual(self.text(".run-screen"), "? ")
+        self.driver.set_script_timeout(120)
+        run = self.driver.execute_async_script(script("dialogue"), ["tak\n"])
+        self.assertEqual(run["screen"], "? tak\ntak\nkoniec\n")
+        self.assertEqual(run["err"], "koniec\n")
+
     def test_a_compile_error_is_shown_at_its_line(self):
         source = self.source("print_3_1")
         lines = source.splitlines(keepends=True)
@@ -132,6 +177,15 @@ class Editor(browser.Chromium):
         self.assertTrue(self.text(".run-ending").startswith("^C"))
         self.assertEqual(self.text(".run-status"), said(
             "Stopped: the program was ended where it stood, as Ctrl+C ends it at a terminal."))
+        # The panel's run button runs the edit again, and Ctrl+C stops it too.
+        self.find(".run-start").click()
+        WebDriverWait(self.driver, COMPILE_SECONDS).until(
+            lambda driver: self.text(".run-status") == said("Running… Stop or Ctrl+C ends it."))
+        self.assertTrue(self.find(".run-edited").is_displayed())
+        self.driver.execute_script(script("keydown"), {"key": "c", "code": "KeyC",
+                                                       "ctrlKey": True})
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('.run-panel').dataset.state"), "stopped")
 
     def check(self):
         """Presses Check and returns what it shows once done."""
