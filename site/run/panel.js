@@ -679,7 +679,9 @@
       worker.terminate();  // Run again while it runs starts it afresh
       worker = null;
     }
-    which.hidden = !edited;
+    if (which) {
+      which.hidden = !edited;  // said only where the page has an editor
+    }
     typed = [];
     closed = false;
     active = true;
@@ -759,7 +761,7 @@
       if (edited) {
         stop();
         edited = null;
-        which.hidden = true;
+        which.hidden = true;  // there where an edit ran
       }
     },
   };
