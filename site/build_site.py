@@ -104,6 +104,7 @@ class Program:
     exercises: Translated  # exercises.md's, and its translations' (exercises.pl.md)
     compiler_explorer: str
     compile_command: str  # what compiles its main.cpp in its folder, as the build does
+    editor: str = ""  # what the page's editor needs, as JSON (editor_data)
     previous: "Program | None" = None
     next: "Program | None" = None
 
@@ -569,6 +570,8 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
             compile_command=" ".join(["g++", "-std=c++17", *build_manifest.build.warnings,
                                       "-o", listed.name, "main.cpp"])))
     for program in programs:
+        program.editor = editor_data(root, build_manifest, program)
+    for program in programs:
         # The page says that a program without input shows at a terminal
         # exactly its sample case's output; the tour's run must bear it out.
         if not program.reads_input and program.transcript != program.cases[0].stdout:
@@ -578,6 +581,23 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
         before.next = after
         after.previous = before
     return programs
+
+
+def editor_data(root, build_manifest, program):
+    """What the page's editor (run/editor.js) reads, as the script
+    run/edit-<program>.js, which it loads when the learner first edits: the
+    program's files by their paths from the source root, the main one
+    first, which it edits; the warnings of the build; and the cases that
+    Check runs, with the bytes the page shows."""
+    paths = [path for path, _ in program.sources]
+    made = {
+        "main": paths[0],
+        "files": {path: read_text(root / path) for path in paths},
+        "warnings": build_manifest.build.warnings,
+        "cases": [{"key": case.key, "stdin": case.stdin or "", "stdout": case.stdout,
+                   "stderr": case.stderr, "status": case.status} for case in program.cases],
+    }
+    return f"window.editorData = {json.dumps(made, ensure_ascii=False)};\n"
 
 
 def stylesheet(here, causes):
@@ -633,6 +653,9 @@ def arguments():
                         help="the tour's driver, which runs each program as at a terminal")
     parser.add_argument("--out", type=pathlib.Path, required=True,
                         help="the folder to write the catalogue into, made anew")
+    parser.add_argument("--editor", type=pathlib.Path,
+                        help="the in-page compiler's scripts (site/make_compiler.mjs), which "
+                             "give every page its editor")
     parser.add_argument("--handouts", type=pathlib.Path,
                         help="where to write the handouts' HTML; the pages link their PDFs")
     return parser.parse_args()
@@ -678,6 +701,7 @@ def main():
         made = catalogue.environment(here / "templates", causes, translations.get(language),
                                      language)
         made.globals["handouts"] = options.handouts is not None
+        made.globals["compiler"] = compiler
         return made
 
     if out.exists():
@@ -694,6 +718,21 @@ def main():
     shutil.copy(here / "run" / "panel.js", out / "run")
     for listed in build_manifest.programs:
         shutil.copy(listed.wasm, out / "run" / f"{listed.name}.js")
+    # The editor and its compiler's scripts (site/make_compiler.mjs), where
+    # the build prepared the in-page compiler: without them, no page edits.
+    compiler = None
+    if options.editor:
+        listed = json.loads((options.editor / "files.json").read_text(encoding="utf-8"))
+        shutil.copy(here / "run" / "editor.js", out / "run")
+        shutil.copy(options.editor / "compiler.js", out / "run")
+        for entry in listed["pieces"]:
+            shutil.copy(options.editor / entry["file"], out / "run")
+        for program in programs:
+            (out / "run" / f"edit-{program.name}.js").write_text(program.editor,
+                                                                 encoding="utf-8")
+        compiler = {"pieces": json.dumps([{"file": entry["file"], "size": entry["size"]}
+                                          for entry in listed["pieces"]]),
+                    "megabytes": round(listed["bytes"] / 1e6)}
     # Each edition in a folder of its language's code.
     # The README's page: README.md in the original's language, each
     # translation (README.<language>.md) in its own, in step with it.

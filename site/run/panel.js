@@ -34,6 +34,13 @@
 //
 // The panel's words are the page's, in its language: the template
 // run-texts of the page holds each one and the marks the screen shows.
+//
+// The same panel runs a learner's edit of the program, which the page's
+// editor (run/editor.js) compiled with the in-page compiler into a WASI
+// module: runPanel.runModule(module) runs it as it runs the prebuilt one,
+// with the same dialogue, Stop, Ctrl+C and limit, through the project's own
+// WASI host (compiler/wasi.mjs, in the worker's script that run/compiler.js
+// holds), until runPanel.forget() goes back to the program itself.
 'use strict';
 
 (function () {
@@ -52,6 +59,7 @@
   const endButton = panel.querySelector('.run-end');
   const status = panel.querySelector('.run-status');
   const readsInput = panel.dataset.readsInput === 'true';
+  const which = panel.querySelector('.run-edited');
 
   const LIMIT = 1024 * 1024;  // bytes of output (both streams) in one run
   const MOMENT = 300;  // ms a run may take before the panel says it runs
@@ -234,6 +242,76 @@
     // The screen of the last run, which the page shows: [{kind, bytes}].
     let previous = [];
 
+    // What the page lacks of the run's screen, and how the run ended.
+    function finish(screen, written, outcome, {lines, closed, shown}) {
+      const now = screen.segments();
+      const kept = shown > 0 && shown === size(previous) && goesOn(now, previous) ? shown : 0;
+      previous = now;
+      return {kept, added: textFrom(now, kept), size: size(now), written: written.bytes,
+              outcome, lines: lines.length, closed};
+    }
+
+    // A learner's edit, compiled into a WASI module, which the worker runs
+    // instead of the program's script once the page has handed it over.
+    let wasiModule = null;
+    // How the WASI host says that a program did not exit: its runtime's
+    // words, as a native runtime's are English.
+    const STOPS = {
+      exception: 'an exception that nothing caught left main',
+      trap: 'the program stopped at a trap',
+    };
+
+    // Runs the edit from the start on the lines, as run() runs the program.
+    // A WAIT or a CUT thrown from a read or a write unwinds the program,
+    // whose destructors may still write as it unwinds: that output is not
+    // the screen's, so nothing is kept after the first of them.
+    function runWasi(request) {
+      const screen = recorder();
+      const written = {bytes: 0};
+      const outcome = {end: 'exit', status: null, message: ''};
+      const read = input(request.lines, request.closed, screen);
+      const write = output(request.limit, screen, written);
+      let stopped = null;
+      const stopping = (action) => {
+        if (stopped) {
+          throw stopped;
+        }
+        try {
+          return action();
+        } catch (thrown) {
+          stopped = thrown;
+          throw thrown;
+        }
+      };
+      let result = null;
+      try {
+        result = wasiHost.runProgram(wasiModule, {
+          read: (max) => stopping(() => read(max)),
+          write: (fd, bytes) => {
+            if (!stopped) {
+              stopping(() => write(fd, bytes));
+            }
+          },
+          args: ['program'],
+        });
+      } catch (thrown) {
+        if (thrown !== WAIT && thrown !== CUT) {
+          throw thrown;
+        }
+      }
+      if (stopped === WAIT || stopped === CUT) {
+        outcome.end = stopped === WAIT ? 'waiting' : 'cut';
+      } else {
+        outcome.status = result.status;
+        if (result.stop) {
+          outcome.aborted = true;
+          outcome.message = STOPS[result.stop] +
+            (result.message ? ` (${result.message})` : '');
+        }
+      }
+      return finish(screen, written, outcome, request);
+    }
+
     // Runs the program from the start on the lines, and gives the page what
     // it lacks of the run's screen: shown is the number of bytes of the
     // screen that the page shows (0 on a new run). When the run goes on from
@@ -241,7 +319,11 @@
     // part after it is decoded and sent (kept is shown); otherwise the whole
     // screen is (kept is 0), for the page to draw again. size is the screen's
     // bytes, what the page shows next, and written the bytes of output.
-    function run({lines, closed, limit, shown}) {
+    function run(request) {
+      if (wasiModule) {
+        return Promise.resolve().then(() => runWasi(request));
+      }
+      const {lines, closed, limit} = request;
       const screen = recorder();
       const written = {bytes: 0};
       const outcome = {end: 'exit', status: null, message: ''};
@@ -287,17 +369,17 @@
             outcome.aborted = true;
           }
         }
-        const now = screen.segments();
-        const kept = shown > 0 && shown === size(previous) && goesOn(now, previous) ? shown : 0;
-        previous = now;
-        return {kept, added: textFrom(now, kept), size: size(now), written: written.bytes,
-                outcome, lines: lines.length, closed};
+        return finish(screen, written, outcome, request);
       });
     }
 
     self.onmessage = (event) => {
       if (event.data.compiled) {
         compiled = event.data.compiled;
+        return;
+      }
+      if (event.data.wasi) {
+        wasiModule = event.data.wasi;
         return;
       }
       run(event.data).then((result) => self.postMessage(result),
@@ -360,6 +442,8 @@
   let worker = null;
   let workerScript = null;  // the Blob URL of the worker's script
   let compiled = null;  // the compiled module, from the first worker
+  let edited = null;  // the learner's edit, a WASI module, when the panel runs it
+  let editedScript = null;  // the Blob URL of the worker's script for an edit
   let momentTimer = 0;
 
   function loadScript() {
@@ -376,6 +460,16 @@
   }
 
   function newWorker() {
+    if (edited) {
+      if (editedScript === null) {
+        const text = `${window.compilerWorkers.wasi}\n(${workerMain.toString()})();\n`;
+        editedScript = URL.createObjectURL(new Blob([text], {type: 'text/javascript'}));
+      }
+      const made = new Worker(editedScript);
+      made.postMessage({wasi: edited});
+      listen(made);
+      return made;
+    }
     if (workerScript === null) {
       const text = `var programScript = ${window.programScript.toString()};\n` +
                    'var createProgram = programScript();\n' +
@@ -386,6 +480,12 @@
     if (compiled) {
       made.postMessage({compiled});
     }
+    listen(made);
+    return made;
+  }
+
+  // Takes what the worker sends while it is the panel's worker.
+  function listen(made) {
     made.onmessage = (event) => {
       if (made === worker) {
         received(event.data);
@@ -397,7 +497,6 @@
         received({failed: event.message ? foreign(event.message) : said('worker-failed')});
       }
     };
-    return made;
   }
 
   // Hands the dialogue so far to a run from the start, with how much of
@@ -576,9 +675,12 @@
   }
 
   function start() {
-    if (worker && (running || active)) {
+    if (worker && (running || active || worker.edited !== edited)) {
       worker.terminate();  // Run again while it runs starts it afresh
       worker = null;
+    }
+    if (which) {
+      which.hidden = !edited;  // said only where the page has an editor
     }
     typed = [];
     closed = false;
@@ -601,13 +703,15 @@
     if (readsInput) {
       field.focus();  // what is typed at once is typed ahead
     }
-    setStatus(typeof window.programScript === 'function' ? null : said('loading'));
-    loadScript().then(() => {
+    const loaded = edited !== null || typeof window.programScript === 'function';
+    setStatus(loaded ? null : said('loading'));
+    (edited ? Promise.resolve() : loadScript()).then(() => {
       if (!active || running) {
         return;
       }
       if (!worker) {
         worker = newWorker();
+        worker.edited = edited;
       }
       dispatch();
     }, (error) => {
@@ -647,6 +751,20 @@
   }
 
   startButton.addEventListener('click', start);
+  // The editor's side: run an edit, or go back to the program itself.
+  window.runPanel = {
+    runModule(module) {
+      edited = module;
+      start();
+    },
+    forget() {
+      if (edited) {
+        stop();
+        edited = null;
+        which.hidden = true;  // there where an edit ran
+      }
+    },
+  };
   stopButton.addEventListener('click', stop);
   form.addEventListener('submit', (event) => {
     event.preventDefault();

@@ -11,12 +11,26 @@ module.exports = [
   js.configs.recommended,
   {
     // The run panel, in a page; its worker's part runs in the worker, with
-    // createProgram from the program's script.
-    files: ['site/run/panel.js'],
+    // createProgram from the program's script,
+    // and an edit's worker, with wasiHost from the in-page compiler's
+    // scripts (run/compiler.js); the editor likewise, in a page and its
+    // workers.
+    files: ['site/run/panel.js', 'site/run/editor.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: {...globals.browser, ...globals.worker, createProgram: 'readonly'},
+      globals: {...globals.browser, ...globals.worker, createProgram: 'readonly',
+                wasiHost: 'readonly'},
     },
+  },
+  {
+    // What the site's build bundles into the compiler's worker (ES modules
+    // in a worker), and the build's script that bundles it, under node.
+    files: ['site/run/compile_worker.mjs', 'site/run/served_files.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.worker},
+  },
+  {
+    files: ['site/make_compiler.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.node},
   },
   {
     // Runs a program's script under node, as the golden cases do.

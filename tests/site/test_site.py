@@ -45,6 +45,8 @@ import texts  # the teaching texts' reader, in lib/python/
 def arguments():
     parser = site_arguments.parser(__doc__, edition=True, ctest=True)
     parser.add_argument("--compiler", required=True, help="the C++ compiler of the build")
+    parser.add_argument("--editor", choices=["ON", "OFF"], required=True,
+                        help="whether the build gives the pages their editor (SITE_EDITOR)")
     return parser.parse_known_args()
 
 
@@ -53,6 +55,7 @@ SITE, BUILD, ROOT = OPTIONS.site, OPTIONS.build, OPTIONS.root
 EDITION = OPTIONS.edition
 PAGES = SITE / EDITION  # the edition's pages; the stylesheet and run/ are the site's
 POLISH = EDITION == "pl"
+EDITOR = OPTIONS.editor == "ON"
 # What a page says of a changed exit status, in each edition's words: how
 # the run ended before the change and how it ends now.
 EXIT_STATUS_CHANGED = {"en": "Before: {}; now: {}.", "pl": "Przed zmianą: {}; po zmianie: {}."}
@@ -525,9 +528,11 @@ class Pages(unittest.TestCase):
                 with self.subTest(page=page, resource=loads):
                     self.assertFalse(urllib.parse.urlparse(loads).scheme)
                     self.assertFalse(loads.startswith("//"))
-            # The run panel's script is the only one, and only on a program's page.
+            # The run panel's script is the only one, and only on a program's
+            # page, with the editor's before it where the site has an editor.
             scripts = [script.get("src") for script in tree.cssselect("script")]
             self.assertEqual(scripts, [] if page in ("index.html", "glossary.html", "readme.html")
+                             else ["../run/editor.js", "../run/panel.js"] if EDITOR
                              else ["../run/panel.js"], page)
         css = text(SITE / "style.css")
         self.assertNotRegex(css, r"url\(|@import")
@@ -605,11 +610,19 @@ class Pages(unittest.TestCase):
 
     def test_program_scripts_stay_small(self):
         scripts = sorted((SITE / "run").glob("*.js"))
-        self.assertEqual({script.stem for script in scripts},
-                         {program.name for program in self.build_manifest.programs} | {"panel"})
+        names = {program.name for program in self.build_manifest.programs}
+        # The editor's: its script and each program's files and cases, the
+        # compiler's workers and the pieces of the compiler, loaded in turn.
+        pieces = {script.stem for script in scripts if re.fullmatch(r"compiler-\d+", script.stem)}
+        editor = ({"editor", "compiler"} | {f"edit-{name}" for name in names} | pieces
+                  if EDITOR else set())
+        self.assertEqual(EDITOR, bool(pieces))
+        self.assertEqual({script.stem for script in scripts}, names | {"panel"} | editor)
         for script in scripts:
             with self.subTest(script=script.name):
-                self.assertLessEqual(script.stat().st_size, 400_000)
+                # A piece is at most 4 MiB of base64 with its call around it.
+                self.assertLessEqual(script.stat().st_size,
+                                     4 * 1024 * 1024 + 100 if script.stem in pieces else 400_000)
 
 
 class Downloads(unittest.TestCase):

@@ -1,0 +1,553 @@
+// The editor of a program's page: "Edit" turns the listing of the program's
+// main source into a field to edit, "Compile and run" compiles the edit in
+// this page with the in-page compiler (clang and lld as WebAssembly) and
+// runs it in the page's run panel (run/panel.js), and "Check" runs it on
+// every case of the page and says, per case, whether it gave the case's
+// bytes, in the words of the terminal's checker, sprawdz.
+//
+// The compiler is loaded on the first compile and kept while the page is
+// open. A page opened from disk can fetch no file, so it comes as classic
+// scripts: run/compiler.js holds the workers' sources, each
+// run/compiler-<n>.js a piece of the base64 of a gzip of one of its files,
+// decoded with fetch('data:…') and DecompressionStream, and handed to a
+// Worker made from a Blob.
+//
+// The edit is kept in the browser's localStorage for the page, until
+// "Reset" brings back the program's own source. In the field, Tab indents;
+// Escape, then Tab, leaves it, as a field that takes Tab must allow.
+//
+// The editor's words are the page's, in its language, from its template
+// editor-texts; this script has none of its own.
+'use strict';
+
+(function () {
+  const editor = document.querySelector('.editor');
+  if (!editor || typeof WebAssembly !== 'object' || typeof Worker !== 'function' ||
+      typeof DecompressionStream !== 'function') {
+    return;  // the page stays as it is without the editor
+  }
+  // The program's files, the build's warnings and the page's cases, from
+  // run/edit-<program>.js, loaded on the first edit.
+  let data = null;
+  const texts = editor.querySelector('template.editor-texts').content;
+  const listing = document.getElementById(editor.dataset.listing);
+  const editButton = editor.querySelector('.editor-edit');
+  const resetButton = editor.querySelector('.editor-reset');
+  const compileButton = editor.querySelector('.editor-compile');
+  const checkButton = editor.querySelector('.editor-check');
+  const area = editor.querySelector('.editor-area');
+  const field = editor.querySelector('.editor-text');
+  const gutter = editor.querySelector('.editor-lines');
+  const status = editor.querySelector('.editor-status');
+  const progress = editor.querySelector('.editor-progress');
+  const messages = editor.querySelector('.editor-messages');
+  const results = editor.querySelector('.editor-results');
+  const pieces = JSON.parse(editor.dataset.pieces);
+  const key = `edit:${location.pathname}`;
+  const INDENT = '    ';
+  const LIMIT = 1024 * 1024;  // bytes of each stream a case may write, as sprawdz's
+  const CASE_SECONDS = 10;  // a case's wall-clock time, as sprawdz's limit
+
+  // The text named name, each {key} replaced by values[key].
+  function said(name, values = {}) {
+    const text = texts.querySelector(`[data-text="${name}"]`).textContent;
+    return text.replace(/\{(\w+)\}/g, (whole, word) => String(values[word]));
+  }
+
+  // ---------------------------------------------------------------------
+  // The field.
+
+  function stored() {
+    try {
+      return localStorage.getItem(key);
+    } catch {
+      return null;  // storage refused: the edit lasts while the page is open
+    }
+  }
+
+  function store(text) {
+    try {
+      if (text === null) {
+        localStorage.removeItem(key);
+      } else {
+        localStorage.setItem(key, text);
+      }
+    } catch {
+      // storage refused or full: the edit lasts while the page is open
+    }
+  }
+
+  function numberLines() {
+    const count = field.value.split('\n').length;
+    if (gutter.childElementCount !== count) {
+      const numbers = [];
+      for (let line = 1; line <= count; line += 1) {
+        numbers.push(String(line));
+      }
+      gutter.textContent = numbers.join('\n');
+    }
+    gutter.scrollTop = field.scrollTop;
+  }
+
+  function loadData() {
+    if (data) {
+      return Promise.resolve();
+    }
+    return loadScript(editor.dataset.data).then(() => {
+      data = window.editorData;
+      delete window.editorData;
+    });
+  }
+
+  function open() {
+    return loadData().then(() => show()).catch(failed);
+  }
+
+  function show() {
+    field.value = stored() ?? data.files[data.main];
+    area.hidden = false;
+    listing.hidden = true;
+    editButton.hidden = true;
+    for (const button of [resetButton, compileButton, checkButton]) {
+      button.hidden = false;
+    }
+    numberLines();
+    field.focus();
+  }
+
+  // Escape arms leaving: the next Tab moves on instead of indenting.
+  let leaving = false;
+  field.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      leaving = true;
+      return;
+    }
+    if (event.key === 'Tab' && !leaving && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      const {selectionStart: start, selectionEnd: end, value} = field;
+      if (event.shiftKey) {
+        // Shift+Tab takes one indent off the start of the line.
+        const lineStart = value.lastIndexOf('\n', start - 1) + 1;
+        const removed = value.startsWith(INDENT, lineStart) ? INDENT.length : 0;
+        field.setRangeText('', lineStart, lineStart + removed, 'preserve');
+        field.setSelectionRange(Math.max(lineStart, start - removed),
+                                Math.max(lineStart, end - removed));
+      } else {
+        field.setRangeText(INDENT, start, end, 'end');
+      }
+      field.dispatchEvent(new Event('input'));
+      return;
+    }
+    leaving = false;
+  });
+  field.addEventListener('blur', () => {
+    leaving = false;
+  });
+  field.addEventListener('input', () => {
+    store(field.value);
+    numberLines();
+  });
+  field.addEventListener('scroll', () => {
+    gutter.scrollTop = field.scrollTop;
+  });
+
+  // Puts the caret at the start of a line of the field, and the field in view.
+  function goToLine(line) {
+    const lines = field.value.split('\n');
+    let at = 0;
+    for (let i = 0; i < line - 1 && i < lines.length; i += 1) {
+      at += lines[i].length + 1;
+    }
+    field.focus();
+    field.setSelectionRange(at, at);
+    const height = field.scrollHeight / lines.length;
+    field.scrollTop = Math.max(0, (line - 3) * height);
+  }
+
+  editButton.addEventListener('click', open);
+  resetButton.addEventListener('click', () => {
+    store(null);
+    field.value = data.files[data.main];
+    numberLines();
+    messages.hidden = true;
+    results.hidden = true;
+    status.textContent = said('reset');
+    if (window.runPanel) {
+      window.runPanel.forget();
+    }
+    field.focus();
+  });
+
+  // ---------------------------------------------------------------------
+  // The compiler: loaded once, on the first compile.
+
+  let compilerReady = null;  // a promise of the compiler's worker
+  let compilerWorker = null;
+  let pending = null;  // the compile the worker is doing: {resolve, reject}
+
+  function loadScript(source) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = source;
+      script.onload = () => {
+        script.remove();  // its text is kept by what it called, not by the page
+        resolve();
+      };
+      script.onerror = () => reject(new Error(said('not-loaded', {script: source})));
+      document.head.appendChild(script);
+    });
+  }
+
+  // The bytes of a gzip held as base64.
+  function decoded(base64) {
+    return fetch(`data:application/octet-stream;base64,${base64}`).then((response) =>
+      new Response(response.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+  }
+
+  function loadCompiler() {
+    if (compilerReady) {
+      return compilerReady;
+    }
+    const folder = editor.dataset.compiler;
+    const total = pieces.reduce((sum, entry) => sum + entry.size, 0);
+    const parts = {};  // file name -> base64 pieces in order
+    let done = 0;
+    progress.hidden = false;
+    progress.value = 0;
+    window.compilerPiece = (name, index, count, text) => {
+      parts[name] = parts[name] || new Array(count);
+      parts[name][index] = text;
+    };
+    compilerReady = loadScript(`${folder}compiler.js`).then(() => pieces.reduce(
+      (before, entry) => before.then(() => loadScript(`${folder}${entry.file}`)).then(() => {
+        done += entry.size;
+        progress.value = Math.round(100 * done / total);
+      }), Promise.resolve())).then(() => {
+      status.textContent = said('preparing');
+      return Promise.all(Object.entries(parts).map(([name, list]) =>
+        decoded(list.join('')).then((bytes) => [name, new Uint8Array(bytes)])));
+    }).then((files) => new Promise((resolve, reject) => {
+      delete window.compilerPiece;
+      const url = URL.createObjectURL(new Blob([window.compilerWorkers.compile],
+                                               {type: 'text/javascript'}));
+      compilerWorker = new Worker(url);
+      compilerWorker.onmessage = (event) => {
+        if (event.data.ready) {
+          resolve(compilerWorker);
+        } else if (event.data.failed && !pending) {
+          reject(new Error(event.data.failed));
+        } else if (pending) {
+          const {resolve: done} = pending;
+          pending = null;
+          done(event.data);
+        }
+      };
+      compilerWorker.onerror = (event) => {
+        event.preventDefault();
+        const failed = new Error(event.message || said('compiler-failed'));
+        if (pending) {
+          pending.reject(failed);
+          pending = null;
+        } else {
+          reject(failed);
+        }
+      };
+      const named = Object.fromEntries(files);
+      compilerWorker.postMessage({files: named}, Object.values(named).map((bytes) => bytes.buffer));
+    })).finally(() => {
+      progress.hidden = true;
+    });
+    compilerReady.catch(() => {
+      compilerReady = null;  // the next compile tries again
+    });
+    return compilerReady;
+  }
+
+  // Compiles the field's text with the program's other files: the result
+  // {status, wasm, messages}.
+  function compile() {
+    const files = {};
+    for (const [path, text] of Object.entries(data.files)) {
+      files[path] = new TextEncoder().encode(path === data.main ? field.value : text);
+    }
+    if (!compilerReady) {
+      status.textContent = said('loading', {size: editor.dataset.megabytes});
+    }
+    return loadCompiler().then((made) => {
+      status.textContent = said('compiling');
+      return new Promise((resolve, reject) => {
+        pending = {resolve, reject};
+        made.postMessage({compile: {files, main: data.main, warnings: data.warnings}});
+      });
+    }).then((result) => {
+      if (result.failed) {
+        throw new Error(result.failed);
+      }
+      showMessages(new TextDecoder().decode(result.messages));
+      return result;
+    });
+  }
+
+  // The compiler's messages, each place in the edited file a link to its
+  // line in the field; paths as the learner's folder has them.
+  function showMessages(text) {
+    messages.textContent = '';
+    messages.hidden = text === '';
+    const shown = text.split('/src/').join('');
+    const place = new RegExp(`(${data.main.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}):(\\d+)(:\\d+)?`,
+                             'g');
+    let at = 0;
+    for (const found of shown.matchAll(place)) {
+      messages.append(shown.slice(at, found.index));
+      const link = document.createElement('a');
+      link.href = '#';
+      link.className = 'editor-place';
+      link.textContent = found[0];
+      link.dataset.line = found[2];
+      link.addEventListener('click', (event) => {
+        event.preventDefault();
+        goToLine(Number(found[2]));
+      });
+      messages.append(link);
+      at = found.index + found[0].length;
+    }
+    messages.append(shown.slice(at));
+  }
+
+  function busy(on) {
+    compileButton.disabled = on;
+    checkButton.disabled = on;
+  }
+
+  function failed(error) {
+    status.textContent = said('failed', {reason: error.message || String(error)});
+  }
+
+  compileButton.addEventListener('click', () => {
+    busy(true);
+    results.hidden = true;
+    compile().then((result) => {
+      if (result.status !== 0) {
+        status.textContent = said('not-compiled', {status: result.status});
+        return;
+      }
+      status.textContent = said('compiled');
+      const module = new WebAssembly.Module(result.wasm);
+      window.runPanel.runModule(module);
+    }).catch(failed).finally(() => busy(false));
+  });
+
+  // ---------------------------------------------------------------------
+  // Check: every case, each in a run of its own with its whole input.
+
+  // The worker's side: runs the module on one case's input, with the limit
+  // on each stream; its text, after the WASI host's, is the worker's script.
+  function checkWorkerMain() {
+    const FULL = {full: true};
+    self.onmessage = (event) => {
+      const {module, input, limit} = event.data;
+      const streams = {1: [], 2: []};
+      const sizes = {1: 0, 2: 0};
+      let position = 0;
+      let flooded = false;
+      let result = null;
+      try {
+        result = wasiHost.runProgram(module, {
+          read(max) {
+            const bytes = input.subarray(position, position + max);
+            position += bytes.length;
+            return bytes;
+          },
+          write(fd, bytes) {
+            if (flooded) {
+              return;  // what unwinding destructors write after the cut
+            }
+            sizes[fd] += bytes.length;
+            if (sizes[fd] > limit) {
+              flooded = true;
+              throw FULL;
+            }
+            streams[fd].push(bytes);
+          },
+        });
+      } catch (thrown) {
+        if (thrown !== FULL) {
+          self.postMessage({failed: String(thrown)});
+          return;
+        }
+      }
+      const joined = (list) => {
+        const whole = new Uint8Array(list.reduce((sum, part) => sum + part.length, 0));
+        let at = 0;
+        for (const part of list) {
+          whole.set(part, at);
+          at += part.length;
+        }
+        return whole;
+      };
+      self.postMessage({flooded, status: result ? result.status : null,
+                        stop: result ? result.stop : null,
+                        out: joined(streams[1]), err: joined(streams[2])});
+    };
+  }
+
+  let checkScript = null;
+
+  // Runs one case in a worker of its own, which a case that never ends
+  // loses after CASE_SECONDS.
+  function runCase(module, golden) {
+    if (checkScript === null) {
+      const text = `${window.compilerWorkers.wasi}\n(${checkWorkerMain.toString()})();\n`;
+      checkScript = URL.createObjectURL(new Blob([text], {type: 'text/javascript'}));
+    }
+    return new Promise((resolve) => {
+      const worker = new Worker(checkScript);
+      const timer = setTimeout(() => {
+        worker.terminate();
+        resolve({timedOut: true});
+      }, CASE_SECONDS * 1000);
+      worker.onmessage = (event) => {
+        clearTimeout(timer);
+        worker.terminate();
+        resolve(event.data);
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        clearTimeout(timer);
+        worker.terminate();
+        resolve({failed: event.message || said('compiler-failed')});
+      };
+      worker.postMessage({module, input: new TextEncoder().encode(golden.stdin), limit: LIMIT});
+    });
+  }
+
+  // A line as sprawdz shows it: a space at its end as ␣, a tab as ⇥, a
+  // carriage return as \r, other control bytes as \xNN, its end as ↵, or a
+  // note where the text ends without a line feed.
+  function visible(line) {
+    const ended = line.endsWith('\n');
+    const body = ended ? line.slice(0, -1) : line;
+    const trailing = body.length - body.replace(/ +$/, '').length;
+    let shown = '';
+    [...body].forEach((character, i) => {
+      const code = character.codePointAt(0);
+      if (character === ' ' && i >= body.length - trailing) {
+        shown += '␣';
+      } else if (character === '\t') {
+        shown += '⇥';
+      } else if (character === '\r') {
+        shown += '\\r';
+      } else if (code < 0x20 || code === 0x7f) {
+        shown += `\\x${code.toString(16).padStart(2, '0')}`;
+      } else {
+        shown += character;
+      }
+    });
+    return `"${shown}${ended ? '↵' : said('no-line-feed')}"`;
+  }
+
+  function visibleInput(input) {
+    if (input === '') {
+      return said('empty-input');
+    }
+    return `"${input.replace(/\n/g, '↵').replace(/\t/g, '⇥')}"`;
+  }
+
+  function linesOf(text) {
+    return text.match(/[^\n]*\n|[^\n]+$/g) || [];
+  }
+
+  // Where two texts first differ: the line's number, expected beside got.
+  function firstDifference(expected, got) {
+    const want = linesOf(expected);
+    const have = linesOf(got);
+    let i = 0;
+    while (i < want.length && i < have.length && want[i] === have[i]) {
+      i += 1;
+    }
+    const values = {line: i + 1};
+    if (i >= want.length) {
+      return said('difference-expected-end', {...values, got: visible(have[i])});
+    }
+    if (i >= have.length) {
+      return said('difference-got-end', {...values, expected: visible(want[i])});
+    }
+    return said('difference', {...values, expected: visible(want[i]), got: visible(have[i])});
+  }
+
+  // Why a case failed, in sprawdz's words, or null where it passed.
+  function verdict(golden, outcome) {
+    if (outcome.failed) {
+      return said('not-started');
+    }
+    if (outcome.timedOut) {
+      return said('timed-out', {seconds: CASE_SECONDS});
+    }
+    if (outcome.flooded) {
+      return said('flooded');
+    }
+    if (outcome.stop) {
+      return said('aborted');
+    }
+    const decoder = new TextDecoder();
+    const [out, err] = [decoder.decode(outcome.out), decoder.decode(outcome.err)];
+    if (out !== golden.stdout) {
+      return said('stdout', {difference: firstDifference(golden.stdout, out)});
+    }
+    if (err !== golden.stderr) {
+      return said('stderr', {difference: firstDifference(golden.stderr, err)});
+    }
+    if (outcome.status !== golden.status) {
+      return said('status', {expected: golden.status, got: outcome.status});
+    }
+    return null;
+  }
+
+  checkButton.addEventListener('click', () => {
+    busy(true);
+    results.textContent = '';
+    results.hidden = true;
+    compile().then((result) => {
+      if (result.status !== 0) {
+        status.textContent = said('not-compiled', {status: result.status});
+        return null;
+      }
+      const module = new WebAssembly.Module(result.wasm);
+      status.textContent = said('checking');
+      const list = document.createElement('ul');
+      let passed = 0;
+      return data.cases.reduce((before, golden) => before.then(() =>
+        runCase(module, golden).then((outcome) => {
+          const why = verdict(golden, outcome);
+          const item = document.createElement('li');
+          item.className = why ? 'check-failed' : 'check-passed';
+          item.dataset.case = golden.key;
+          const mark = document.createElement('strong');
+          mark.textContent = why ? said('failed-case') : said('passed-case');
+          item.append(mark, ' ', golden.key);
+          if (why) {
+            item.append(`: ${why}${said('input', {input: visibleInput(golden.stdin)})}`);
+          } else {
+            passed += 1;
+          }
+          list.append(item);
+        })), Promise.resolve()).then(() => {
+        const summary = document.createElement('p');
+        summary.textContent = said(data.cases.length === 1 ? 'summary-one' : 'summary',
+                                   {passed, count: data.cases.length});
+        results.append(list, summary);
+        results.hidden = false;
+        status.textContent = summary.textContent;
+      });
+    }).catch(failed).finally(() => busy(false));
+  });
+
+  if (stored() !== null) {
+    // An edit kept from before: shown as it was left.
+    loadData().then(() => {
+      show();
+      field.blur();
+    }).catch(failed);
+  }
+  editor.hidden = false;
+})();

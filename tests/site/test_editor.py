@@ -1,0 +1,308 @@
+"""The editor of the pages in a real browser, from disk: "Edit" on a
+program's listing gives a field of its source, "Compile and run" compiles
+the edit in the page with the in-page compiler and runs it in the page's
+run panel, and "Check" runs it on every case of the page, in headless
+Chromium driven through WebDriver. An edited string literal is printed; an
+edited input program answers its dialogue line by line, and what a
+destructor writes while a waiting run unwinds is not shown; a compile error
+is shown at its line, a link that moves the field there; the account's
+exception is thrown and caught as natively; an edit that never ends is
+stopped by Stop and, run again, by Ctrl+C; Check passes every case of an
+unchanged program and fails exactly the cases a change breaks, in the words
+of sprawdz; the edit is kept across a reload until Reset; the editor is
+used with the keyboard alone; and axe-core finds nothing with the editor
+open. Nothing here depends on the machine's speed: each bound on a time is
+one a slow, busy machine meets with room.
+
+    test_editor.py --site <site folder> --edition pl|en --chromium <chromium>
+                   --chromedriver <chromedriver> --screenshots <folder>
+                   --build <build folder> --ctest <ctest> --root <source root> [<test> ...]
+"""
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.wait import WebDriverWait
+
+import axe_check
+import browser  # beside this file
+from browser import said, script
+
+# How long loading the compiler and a compile may take on a busy machine.
+COMPILE_SECONDS = 240
+
+
+class Editor(browser.Chromium):
+    """The editor of a program's page."""
+
+    def source(self, name):
+        """The program's main source, as the repository holds it."""
+        program = self.built.program(name)
+        return (self.settings.options.root / program.sources[0]).read_text(encoding="utf-8")
+
+    def edit(self, name, text):
+        """Opens the program's page and puts text in its editor."""
+        self.open(name)
+        self.driver.set_script_timeout(60)
+        self.driver.execute_async_script(script("set_edit"), text)
+
+    def find(self, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, selector)
+
+    def text(self, selector):
+        return self.driver.execute_script(
+            "return document.querySelector(arguments[0]).textContent", selector)
+
+    def compile_and_run(self):
+        """Presses "Compile and run" and waits until the run asks for a line
+        or ends: the panel's state then; or, where the compile fails, the
+        editor's status."""
+        self.find(".editor-compile").click()
+        not_compiled = said("Not compiled (the compiler's exit status %(status)s): its messages "
+                            "are below, each place a link to its line.", status=1)
+
+        def settled(driver):
+            busy, state, status = driver.execute_script(
+                "return [document.querySelector('.editor-compile').disabled,"
+                " document.querySelector('.run-panel').dataset.state,"
+                " document.querySelector('.editor-status').textContent]")
+            if busy:
+                return False
+            if status == not_compiled:
+                return "not-compiled"
+            if state in ("exit", "waiting", "stopped", "cut", "failed"):
+                return state
+            return status if status.startswith(said("The compiler could not run: %(reason)s",
+                                                    reason="")) else False
+        return WebDriverWait(self.driver, COMPILE_SECONDS).until(settled)
+
+    def test_an_edited_literal_is_printed(self):
+        source = self.source("print_3_1")
+        edited = source.replace('<< " " <<', '<< " i " <<')
+        self.assertNotEqual(edited, source)
+        self.edit("print_3_1", edited)
+        self.assertEqual(self.compile_and_run(), "exit")
+        self.assertEqual(self.text(".run-screen"), "3 i 1\n")
+        self.assertEqual(self.text(".run-status"), said("Exit status: %(status)s.", status=0))
+        # The panel says that it ran the edit, not the program itself.
+        self.assertTrue(self.find(".run-edited").is_displayed())
+        self.shoot("editor-edited-literal")
+
+    def test_an_edited_input_program_answers_its_dialogue(self):
+        # The edit's prompt, then a dialogue typed line by line: each run
+        # from the start stops at the read that finds no line, and goes on
+        # once the line is typed.
+        source = self.source("array_sum")
+        edited = source.replace('"Podaj rozmiar tablicy: "', '"Rozmiar: "')
+        self.assertNotEqual(edited, source)
+        self.edit("array_sum", edited)
+        self.assertEqual(self.compile_and_run(), "waiting")
+        self.assertEqual(self.text(".run-screen"), "Rozmiar: ")
+        self.driver.set_script_timeout(120)
+        run = self.driver.execute_async_script(script("dialogue"), ["2\n", "3\n", "4\n"])
+        self.assertEqual(run["screen"], "Rozmiar: 2\nPodaj wartość numer: 1: 3\n"
+                                        "Podaj wartość numer: 2: 4\nSuma tych liczb to: 7")
+        self.assertEqual(run["echo"], "2\n3\n4\n")
+        self.assertEqual(run["status"], 0)
+
+    def test_what_unwinding_writes_after_a_read_that_waits_is_not_shown(self):
+        # A run that waits for a line is unwound at the read, and a
+        # destructor on the way writes to standard error: that is no output
+        # of the program at that prompt, which only the line's end shows.
+        self.edit("print_3_1", "\n".join([
+            "#include <iostream>",
+            "#include <string>",
+            "struct Bye {",
+            '    ~Bye() { std::cerr << "koniec\\n"; }',
+            "};",
+            "int main() {",
+            "    Bye bye;",
+            '    std::cout << "? " << std::flush;',
+            "    std::string line;",
+            "    std::getline(std::cin, line);",
+            '    std::cout << line << "\\n";',
+            "    return 0;",
+            "}",
+            ""]))
+        self.assertEqual(self.compile_and_run(), "waiting")
+        self.assertEqual(self.text(".run-screen"), "? ")
+        self.driver.set_script_timeout(120)
+        run = self.driver.execute_async_script(script("dialogue"), ["tak\n"])
+        self.assertEqual(run["screen"], "? tak\ntak\nkoniec\n")
+        self.assertEqual(run["err"], "koniec\n")
+
+    def test_a_compile_error_is_shown_at_its_line(self):
+        source = self.source("print_3_1")
+        lines = source.splitlines(keepends=True)
+        # The line that prints: its 1 becomes a name that was never declared.
+        number = next(i for i, line in enumerate(lines, 1) if "std::cout" in line)
+        lines[number - 1] = lines[number - 1].replace("<< 1 <<", "<< jeden <<")
+        self.edit("print_3_1", "".join(lines))
+        self.assertEqual(self.compile_and_run(), "not-compiled")
+        messages = self.text(".editor-messages")
+        self.assertIn(f"programs/fixed/print_3_1/main.cpp:{number}:", messages)
+        self.assertIn("jeden", messages)
+        self.assertIn("error", messages)
+        self.assertNotIn("/src/", messages)
+        # The place is a link that puts the caret at the start of its line.
+        link = self.find(".editor-place")
+        self.assertEqual(link.get_attribute("data-line"), str(number))
+        link.click()
+        field = self.find(".editor-text")
+        self.assertEqual(self.driver.switch_to.active_element, field)
+        caret = self.driver.execute_script("return arguments[0].selectionStart", field)
+        self.assertEqual(caret, len("".join(lines[:number - 1])))
+        # Nothing ran.
+        self.assertEqual(self.text(".run-screen"), "")
+
+    def test_the_accounts_exception_is_caught(self):
+        # The unchanged program throws std::invalid_argument and catches it:
+        # without an exception runtime the throw would abort the run.
+        self.edit("account", self.source("account"))
+        self.assertEqual(self.compile_and_run(), "exit")
+        expected = (self.settings.options.root / "tests" / "golden" / "account" /
+                    "run.out").read_text(encoding="utf-8")
+        self.assertEqual(self.text(".run-screen"), expected)
+        self.assertEqual(self.text(".run-status"), said("Exit status: %(status)s.", status=0))
+
+    def test_an_edit_that_never_ends_is_stopped(self):
+        source = self.source("print_3_1")
+        edited = source.replace("    return 0;", "    for (;;) {\n    }\n    return 0;")
+        self.assertNotEqual(edited, source)
+        self.edit("print_3_1", edited)
+        self.find(".editor-compile").click()
+        WebDriverWait(self.driver, COMPILE_SECONDS).until(
+            lambda driver: self.text(".run-status") == said("Running… Stop or Ctrl+C ends it."))
+        self.find(".run-stop").click()
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('.run-panel').dataset.state"), "stopped")
+        self.assertTrue(self.text(".run-ending").startswith("^C"))
+        self.assertEqual(self.text(".run-status"), said(
+            "Stopped: the program was ended where it stood, as Ctrl+C ends it at a terminal."))
+        # The panel's run button runs the edit again, and Ctrl+C stops it too.
+        self.find(".run-start").click()
+        WebDriverWait(self.driver, COMPILE_SECONDS).until(
+            lambda driver: self.text(".run-status") == said("Running… Stop or Ctrl+C ends it."))
+        self.assertTrue(self.find(".run-edited").is_displayed())
+        self.driver.execute_script(script("keydown"), {"key": "c", "code": "KeyC",
+                                                       "ctrlKey": True})
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('.run-panel').dataset.state"), "stopped")
+
+    def check(self):
+        """Presses Check and returns what it shows once done."""
+        self.find(".editor-check").click()
+        return WebDriverWait(self.driver, COMPILE_SECONDS + 120).until(
+            lambda driver: driver.execute_script(script("check_results")))
+
+    def test_check_passes_every_case_of_the_unchanged_program(self):
+        self.edit("array_sum", self.source("array_sum"))
+        shown = self.check()
+        keys = [pre.get_attribute("data-case")
+                for pre in self.driver.find_elements(By.CSS_SELECTOR, "[data-case]")
+                if pre.tag_name != "li"]
+        self.assertEqual(sorted({case["key"] for case in shown["cases"]}), sorted(set(keys)))
+        self.assertTrue(all(case["passed"] for case in shown["cases"]), shown)
+        count = len(shown["cases"])
+        self.assertEqual(shown["summary"],
+                         said("%(passed)s of %(count)s cases passed", passed=count, count=count))
+
+    def test_check_fails_exactly_the_cases_a_change_breaks(self):
+        # A negative size ends the program with status 1, in one case only.
+        source = self.source("array_sum")
+        edited = source.replace('nie może być ujemny.\\n";\n        return 1;',
+                                'nie może być ujemny.\\n";\n        return 2;')
+        self.assertNotEqual(edited, source)
+        self.edit("array_sum", edited)
+        shown = self.check()
+        # The input as one line, each line feed shown as ↵.
+        typed = (self.settings.options.root / "tests" / "golden" / "array_sum" /
+                 "size-negative.in").read_text(encoding="utf-8").replace("\n", "↵")
+        failed = [case for case in shown["cases"] if not case["passed"]]
+        self.assertEqual([case["key"] for case in failed], ["array_sum/size-negative"])
+        self.assertEqual(failed[0]["text"], "".join([
+            said("FAILED"), " array_sum/size-negative: ",
+            said("exit status: expected %(expected)s, got %(got)s", expected="1", got="2"),
+            said("; input: %(input)s", input=f'"{typed}"')]))
+
+    def test_check_shows_the_first_difference_with_invisible_bytes_marked(self):
+        source = self.source("print_3_1")
+        edited = source.replace('<< 1 << "\\n"', '<< 1 << " \\n"')
+        self.assertNotEqual(edited, source)
+        self.edit("print_3_1", edited)
+        shown = self.check()
+        self.assertEqual(len(shown["cases"]), 1)
+        difference = said("line %(line)s: expected %(expected)s, got %(got)s",
+                          line="1", expected='"3 1↵"', got='"3 1␣↵"')
+        self.assertEqual(shown["cases"][0]["text"], "".join([
+            said("FAILED"), f" {shown['cases'][0]['key']}: ",
+            said("standard output, %(difference)s", difference=difference),
+            said("; input: %(input)s", input=said("nothing (empty input)"))]))
+        self.assertEqual(shown["summary"],
+                         said("%(passed)s of %(count)s case passed", passed="0", count="1"))
+
+    def test_the_edit_is_kept_until_reset(self):
+        source = self.source("print_3_1")
+        edited = source.replace("3", "4")
+        self.edit("print_3_1", edited)
+        self.driver.refresh()
+        field = self.find(".editor-text")
+        # The page loads the program's files for its editor, then shows it.
+        WebDriverWait(self.driver, 60).until(lambda driver: field.is_displayed())
+        self.assertEqual(field.get_attribute("value"), edited)
+        self.assertFalse(self.find("#listing-1").is_displayed())
+        self.find(".editor-reset").click()
+        self.assertEqual(field.get_attribute("value"), source)
+        self.driver.refresh()
+        # Nothing kept: the page shows its listing and the button to edit.
+        self.assertFalse(self.find(".editor-text").is_displayed())
+        self.assertTrue(self.find(".editor-edit").is_displayed())
+
+    def test_the_editor_by_the_keyboard_alone(self):
+        self.open("print_3_1")
+        self.driver.execute_script("localStorage.clear()")
+        self.driver.refresh()
+        self.driver.execute_script("document.activeElement.blur()")
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        for step in range(100):
+            (body if step == 0 else self.driver.switch_to.active_element).send_keys(Keys.TAB)
+            if "editor-edit" in (self.driver.switch_to.active_element.get_attribute("class")
+                                 or ""):
+                break
+        else:
+            self.fail("Tab never reaches the Edit button")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        field = self.find(".editor-text")
+        WebDriverWait(self.driver, 60).until(
+            lambda driver: driver.switch_to.active_element == field)
+        self.driver.execute_script("arguments[0].setSelectionRange(0, 0)", field)
+        # Tab indents, in the field.
+        field.send_keys(Keys.TAB)
+        self.assertEqual(self.driver.switch_to.active_element, field)
+        self.assertEqual(field.get_attribute("value"), "    " + self.source("print_3_1"))
+        # Escape, then Tab, leaves it, with nothing added.
+        field.send_keys(Keys.ESCAPE)
+        field.send_keys(Keys.TAB)
+        self.assertNotEqual(self.driver.switch_to.active_element, field)
+        self.assertEqual(field.get_attribute("value"), "    " + self.source("print_3_1"))
+        # Shift+Tab, back in the field, takes the indent off again.
+        self.driver.execute_script("arguments[0].focus();"
+                                   "arguments[0].setSelectionRange(4, 4)", field)
+        field.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(field.get_attribute("value"), self.source("print_3_1"))
+        self.driver.execute_script("localStorage.clear()")
+
+    def test_axe_finds_nothing_with_the_editor_open(self):
+        source = self.source("account")
+        self.edit("account", source.replace("int main() {", "int main() {\n    int x;"))
+        self.assertEqual(self.compile_and_run(), "exit")  # a warning, shown
+        self.assertTrue(self.find(".editor-messages").is_displayed())
+        for view in axe_check.views(self.driver):
+            found = axe_check.violations(self.driver)
+            self.assertFalse(found, f"{view}:\n{axe_check.describe(found)}")
+        self.driver.execute_script("localStorage.clear()")
+
+    def tearDown(self):
+        self.driver.execute_script("try { localStorage.clear(); } catch (error) {}")
+
+
+if __name__ == "__main__":
+    browser.main(browser.parser(__doc__))
