@@ -47,6 +47,12 @@ set(CASE_VARIANT_BUILD_inpage inpage "libc++")
 # The files a case takes on Windows, before the common ones. The manifest
 # carries them on every build, for the pages; the Windows build runs them.
 set(WINDOWS_VARIANTS ${CASE_VARIANT_BUILD_windows})
+# The files an in-page run takes before the common ones: its own
+# (<case>.inpage.out and so on), then libc++'s, the library it links (a
+# libc++ 22, where the libc++ build's files are libc++ 14's). The manifest
+# carries them on every build, for the pages' editor, whose Check holds a
+# program compiled in the page to them.
+set(INPAGE_VARIANTS ${CASE_VARIANT_BUILD_inpage})
 
 # The one table of the causes of a flush: a line per cause, with its letter
 # on a page, whether a .flush file may carry it (the end of the program's

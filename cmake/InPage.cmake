@@ -13,11 +13,6 @@ set(INPAGE_RUNTIME_SOURCES "/usr/share/emscripten/system/lib")
 # The prepared compiler: the package's bundle beside the trimmed /usr.
 set(INPAGE_COMPILER "${PROJECT_BINARY_DIR}/compiler")
 
-# The golden files an in-page run takes before the common ones: its own
-# (<case>.inpage.out and so on), then libc++'s, the library it links (a
-# libc++ 22, where the libc++ build's files are libc++ 14's).
-set(INPAGE_VARIANTS ${CASE_VARIANT_BUILD_inpage})
-
 # find_inpage_compiler()
 #
 # Sets INPAGE_NODE and INPAGE_LAUNCHER (the command that runs a program's

@@ -275,7 +275,10 @@ endfunction()
 #            variants whose own files those are: none where they are the
 #            common ones), all none without BUILD_WASM; windows_out,
 #            windows_err, windows_code, windows_status and windows_variants,
-#            the same for a Windows build (WINDOWS_VARIANTS), on every build
+#            the same for a Windows build (WINDOWS_VARIANTS), on every build;
+#            inpage_out, inpage_err, inpage_code, inpage_status and
+#            inpage_variants, the same for the in-page compiler
+#            (INPAGE_VARIANTS), on every build
 #
 # Programs are in the order of their declaration; each program's cases in the
 # order of its golden folders, each folder's cases in the order of its
@@ -285,7 +288,8 @@ function(write_manifest)
         notes exercises wasm topic_pl notes_pl exercises_pl)
     set(case_fields id program name folder key ${CASE_KINDS} status anchor address_space why
         why_pl wasm_out wasm_err wasm_code wasm_status wasm_variants windows_out windows_err
-        windows_code windows_status windows_variants)
+        windows_code windows_status windows_variants inpage_out inpage_err inpage_code
+        inpage_status inpage_variants)
     list(JOIN program_fields "\t" header)
     set(text "#program\t${header}\n")
     list(JOIN case_fields "\t" header)
@@ -344,6 +348,9 @@ function(write_manifest)
             golden_case(${key} windows VARIANTS ${WINDOWS_VARIANTS})
             string(APPEND line "\t${windows_out}\t${windows_err}\t${windows_code}"
                                "\t${windows_status}\t${windows_variants}")
+            golden_case(${key} inpage VARIANTS ${INPAGE_VARIANTS})
+            string(APPEND line "\t${inpage_out}\t${inpage_err}\t${inpage_code}"
+                               "\t${inpage_status}\t${inpage_variants}")
             string(APPEND text "${line}\n")
         endforeach()
     endforeach()

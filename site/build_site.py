@@ -67,6 +67,7 @@ class Case:
     causes: list = field(default_factory=list)  # the causes of flush it shows
     panel: "PanelBytes | None" = None  # what the run panel prints, where it differs
     windows: "PanelBytes | None" = None  # what MinGW-w64's build prints, where it differs
+    inpage: "PanelBytes | None" = None  # what the in-page compiler's build prints, the same
 
 
 @dataclass
@@ -414,6 +415,7 @@ def load_cases(golden_cases, sample, causes):
                        if any(shown is cause for _, shown in flushes)]
         case.panel = panel_bytes(golden, case)
         case.windows = windows_bytes(golden, case)
+        case.inpage = inpage_bytes(golden, case)
         cases.append(case)
     cases.sort(key=lambda case: case.test != f"golden.{sample}")
     return cases
@@ -460,6 +462,25 @@ def windows_bytes(golden, case):
                          "not-a-number's sign, which its page cannot yet say")
     return PanelBytes(
         variant="windows",
+        stdout=stdout if stdout != case.stdout else None,
+        stderr=stderr if stderr != case.stderr else None,
+        status=status if status != case.status else None,
+        lines=lines_of(stdout))
+
+
+def inpage_bytes(golden, case):
+    """What a program compiled by the in-page compiler prints in the case,
+    where the files its inpage test compares differ from the common ones
+    (its libc++ reads some input otherwise than libstdc++); None where they
+    are the same. The editor's Check holds an edit to these bytes, as the
+    in-page lane holds the program itself."""
+    files = (golden.inpage_out, golden.inpage_err)
+    stdout, stderr = (read_text(path) if path else "" for path in files)
+    status = golden.inpage_status
+    if (stdout, stderr, status) == (case.stdout, case.stderr, case.status):
+        return None
+    return PanelBytes(
+        variant=golden.inpage_variants[0],
         stdout=stdout if stdout != case.stdout else None,
         stderr=stderr if stderr != case.stderr else None,
         status=status if status != case.status else None,
@@ -588,14 +609,26 @@ def editor_data(root, build_manifest, program):
     run/edit-<program>.js, which it loads when the learner first edits: the
     program's files by their paths from the source root, the main one
     first, which it edits; the warnings of the build; and the cases that
-    Check runs, with the bytes the page shows."""
+    Check runs, each with the bytes a program compiled in the page gives:
+    the page's own, or, where the in-page compiler's libc++ reads the input
+    otherwise (inpage_bytes), those, marked so that Check can say why."""
     paths = [path for path, _ in program.sources]
+
+    def expected(case):
+        inpage = case.inpage
+        if inpage is None:
+            return {"stdout": case.stdout, "stderr": case.stderr, "status": case.status}
+        return {"stdout": case.stdout if inpage.stdout is None else inpage.stdout,
+                "stderr": case.stderr if inpage.stderr is None else inpage.stderr,
+                "status": case.status if inpage.status is None else inpage.status,
+                "variant": inpage.variant}
+
     made = {
         "main": paths[0],
         "files": {path: read_text(root / path) for path in paths},
         "warnings": build_manifest.build.warnings,
-        "cases": [{"key": case.key, "stdin": case.stdin or "", "stdout": case.stdout,
-                   "stderr": case.stderr, "status": case.status} for case in program.cases],
+        "cases": [{"key": case.key, "stdin": case.stdin or "", **expected(case)}
+                  for case in program.cases],
     }
     return f"window.editorData = {json.dumps(made, ensure_ascii=False)};\n"
 

@@ -20,9 +20,10 @@ from types import SimpleNamespace
 PATHS = {"folder", "sources", "executable", "input", "screen", "notes", "exercises", "wasm",
          "notes_pl", "exercises_pl",
          "in", "out", "err", "code", "flush", "wasm_out", "wasm_err", "wasm_code",
-         "windows_out", "windows_err", "windows_code"}
-LISTS = {"sources", "features", "warnings", "wasm_variants", "windows_variants"}
-NUMBERS = {"address_space", "status", "wasm_status", "windows_status"}
+         "windows_out", "windows_err", "windows_code", "inpage_out", "inpage_err", "inpage_code"}
+LISTS = {"sources", "features", "warnings", "wasm_variants", "windows_variants",
+         "inpage_variants"}
+NUMBERS = {"address_space", "status", "wasm_status", "windows_status", "inpage_status"}
 FLAGS = {"in_files", "at_line_end"}
 # Fields whose names Python cannot take as attributes.
 ATTRIBUTES = {"in": "input"}

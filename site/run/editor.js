@@ -525,6 +525,9 @@
           const mark = document.createElement('strong');
           mark.textContent = why ? said('failed-case') : said('passed-case');
           item.append(mark, ' ', golden.key);
+          if (golden.variant) {
+            item.append(said('variant'));
+          }
           if (why) {
             item.append(`: ${why}${said('input', {input: visibleInput(golden.stdin)})}`);
           } else {

@@ -205,6 +205,22 @@ class Editor(browser.Chromium):
         self.assertEqual(shown["summary"],
                          said("%(passed)s of %(count)s cases passed", passed=count, count=count))
 
+    def test_check_holds_a_program_to_the_bytes_of_the_in_page_library(self):
+        # The in-page compiler links a libc++, which reads hexadecimal
+        # floating point, an out-of-range or underflowing number and a
+        # number run into letters otherwise than libstdc++: there the
+        # unchanged program gives libc++'s bytes, which Check expects, and
+        # says so; in the case of inf and nan this libc++ reads as
+        # libstdc++ does, so the page's own bytes stand.
+        self.edit("grades_raw", self.source("grades_raw"))
+        shown = self.check()
+        self.assertTrue(all(case["passed"] for case in shown["cases"]), shown)
+        note = said(" (expected: the bytes of a program compiled in this page, whose libc++ "
+                    "reads this input otherwise than libstdc++, as the case's sentence says)")
+        noted = sorted(case["key"] for case in shown["cases"] if note in case["text"])
+        self.assertEqual(noted, ["grades/grade-hexadecimal", "grades/grade-out-of-range",
+                                 "grades/grade-run-into-letters", "grades/grade-underflow"])
+
     def test_check_fails_exactly_the_cases_a_change_breaks(self):
         # A negative size ends the program with status 1, in one case only.
         source = self.source("array_sum")
