@@ -52,7 +52,8 @@ const result = runProgram(module, {
 });
 const said = {
   exception: 'terminate called after throwing an exception that nothing caught',
-  trap: `the program stopped at a trap: ${result.message}`,
+  trap: `the program stopped at a trap: ${result.message}` +
+    (result.thrown ? ` (the in-page libc++ cannot throw std::${result.thrown})` : ''),
 }[result.stop];
 if (said) {
   writeAll(2, Buffer.from(`${errorLineEnded ? '' : '\n'}${said}\n`));

@@ -3,7 +3,7 @@
 // over three streams that the caller serves. It needs nothing of node, so
 // that a page's worker can run it as the tests do.
 //
-//   runProgram(module, {read(max), write(fd, bytes), args}) -> {status, stop}
+//   runProgram(module, {read(max), write(fd, bytes), args}) -> {status, stop, thrown}
 //
 // read(max) returns at most max bytes of standard input, as one read() of a
 // pipe does: fewer when fewer are there, none at the end of the input.
@@ -11,7 +11,11 @@
 // standard error (2). The result's status is the program's exit status; stop
 // says why a program that did not exit stopped: "exception" (a C++ exception
 // left main uncaught) or "trap" (a trap such as abort()'s), both with status
-// 134, as a native program that aborts ends at a shell.
+// 134, as a native program that aborts ends at a shell. Where the trap is
+// the in-page libc++'s own stop at a throw it cannot make (its compiled part
+// has no exceptions: std::stoi("abc"), std::string::at out of range), it
+// says so first on standard error, and thrown names what natively is thrown
+// there: "invalid_argument", say, for std::invalid_argument.
 
 const SUCCESS = 0;
 const EBADF = 8;
@@ -31,9 +35,16 @@ class Exited {
   }
 }
 
+// What libc++ built without exceptions writes where it would throw.
+const LIBRARY_THROW = /(\w+) was thrown in -fno-exceptions mode/;
+// How much of the end of standard error holds that line, to look for it.
+const ERROR_TAIL = 1024;
+
 export function runProgram(module, {read, write, args = ['program']}) {
   let memory = null;
   let exited = null;
+  let errorTail = '';
+  const errorText = new TextDecoder();
   const view = () => new DataView(memory.buffer);
   const bytes = (pointer, length) => new Uint8Array(memory.buffer, pointer, length);
   const encoded = args.map((arg) => new TextEncoder().encode(`${arg}\0`));
@@ -100,7 +111,12 @@ export function runProgram(module, {read, write, args = ['program']}) {
       for (const [pointer, length] of buffers(iovs, count)) {
         if (length > 0) {
           // A copy: the program's memory may grow, or be written, after.
-          write(fd, bytes(pointer, length).slice());
+          const written = bytes(pointer, length).slice();
+          if (fd === 2) {
+            errorTail = (errorTail + errorText.decode(written, {stream: true}))
+              .slice(-ERROR_TAIL);
+          }
+          write(fd, written);
         }
         done += length;
       }
@@ -174,7 +190,9 @@ export function runProgram(module, {read, write, args = ['program']}) {
       return {status: 134, stop: 'exception'};
     }
     if (error instanceof WebAssembly.RuntimeError) {
-      return {status: 134, stop: 'trap', message: error.message};
+      const thrown = LIBRARY_THROW.exec(errorTail);
+      return {status: 134, stop: 'trap', message: error.message,
+              thrown: thrown ? thrown[1] : null};
     }
     throw error;  // the host's own fault, or the reader's
   }

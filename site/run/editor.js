@@ -386,7 +386,7 @@
         return whole;
       };
       self.postMessage({flooded, status: result ? result.status : null,
-                        stop: result ? result.stop : null,
+                        stop: result ? result.stop : null, thrown: result ? result.thrown : null,
                         out: joined(streams[1]), err: joined(streams[2])});
     };
   }
@@ -485,6 +485,9 @@
     }
     if (outcome.flooded) {
       return said('flooded');
+    }
+    if (outcome.stop && outcome.thrown) {
+      return said('library-thrown', {name: `std::${outcome.thrown}`});
     }
     if (outcome.stop) {
       return said('aborted');

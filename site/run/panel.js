@@ -307,6 +307,7 @@
           outcome.aborted = true;
           outcome.message = STOPS[result.stop] +
             (result.message ? ` (${result.message})` : '');
+          outcome.thrown = result.thrown || null;
         }
       }
       return finish(screen, written, outcome, request);
@@ -406,7 +407,9 @@
     for (const found of text.matchAll(/\{(\w+)\}/g)) {
       made.append(text.slice(at, found.index));
       const value = values[found[1]];
-      made.append(typeof value === 'number' ? numbers.format(value) : value);
+      // A node may stand in several places: each gets a copy of it.
+      made.append(typeof value === 'number' ? numbers.format(value)
+        : value instanceof Node ? value.cloneNode(true) : value);
       at = found.index + found[0].length;
     }
     made.append(text.slice(at));
@@ -652,7 +655,14 @@
     stopButton.hidden = true;
     startButton.textContent = startButton.dataset.again;
     panel.dataset.state = how;
-    if (how === 'exit' && outcome.aborted) {
+    if (how === 'exit' && outcome.aborted && outcome.thrown) {
+      // The in-page library's stop where a native one throws: the panel
+      // says what the program built natively does there.
+      showEnding(how, said('killed-note'));
+      const name = document.createElement('code');
+      name.textContent = `std::${outcome.thrown}`;
+      setStatus(said('library-throw', {status: outcome.status, name}), outcome.status);
+    } else if (how === 'exit' && outcome.aborted) {
       showEnding(how, said('killed-note'));
       setStatus(said('killed', {status: outcome.status, message: foreign(outcome.message)}),
                 outcome.status);

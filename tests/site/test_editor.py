@@ -163,6 +163,40 @@ class Editor(browser.Chromium):
         self.assertEqual(self.text(".run-screen"), expected)
         self.assertEqual(self.text(".run-status"), said("Exit status: %(status)s.", status=0))
 
+    def test_a_throw_the_in_page_library_cannot_make_is_said(self):
+        # std::stoi throws from the library's compiled part, which the
+        # in-page compiler's libc++ built without exceptions: the run stops
+        # there, and the panel and Check say what a native build does.
+        self.edit("print_3_1", "\n".join([
+            "#include <iostream>",
+            "#include <stdexcept>",
+            "#include <string>",
+            "int main() {",
+            "    try {",
+            '        std::cout << std::stoi("abc") << "\\n";',
+            "    } catch (const std::invalid_argument&) {",
+            '        std::cout << "złapany\\n";',
+            "    }",
+            "    return 0;",
+            "}",
+            ""]))
+        self.assertEqual(self.compile_and_run(), "exit")
+        self.assertEqual(self.text(".run-status"), said(
+            "Killed by signal 6 (SIGABRT) where the library throws %(name)s: the standard "
+            "library of the compiler in this page was built without exceptions, so it stops the "
+            "program there instead of throwing. Built by g++ or clang++, the program throws "
+            "%(name)s here, and a catch for it catches it. A shell shows %(status)s.",
+            name="std::invalid_argument", status="134"))
+        self.assertEqual(self.text(".run-status code"), "std::invalid_argument")
+        shown = self.check()
+        self.assertEqual(shown["cases"][0]["text"], "".join([
+            said("FAILED"), f" {shown['cases'][0]['key']}: ",
+            said("the program was stopped (SIGABRT) where the library throws %(name)s: the "
+                 "standard library of the compiler in this page was built without exceptions; "
+                 "built by g++ or clang++, the program throws it there, and a catch for it "
+                 "catches it", name="std::invalid_argument"),
+            said("; input: %(input)s", input=said("nothing (empty input)"))]))
+
     def test_an_edit_that_never_ends_is_stopped(self):
         source = self.source("print_3_1")
         edited = source.replace("    return 0;", "    for (;;) {\n    }\n    return 0;")
