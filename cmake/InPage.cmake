@@ -50,8 +50,9 @@ function(add_inpage_compiler)
         COMMAND ${INPAGE_NODE} ${INPAGE_DIR}/prepare.mjs ${INPAGE_PACKAGE}
                 ${INPAGE_RUNTIME_SOURCES} ${INPAGE_COMPILER}
         DEPENDS ${INPAGE_DIR}/prepare.mjs ${INPAGE_DIR}/toolchain.mjs ${INPAGE_DIR}/tar.mjs
+                ${INPAGE_DIR}/program.mjs ${INPAGE_DIR}/pipe_buffer.cpp
                 ${INPAGE_DIR}/package-lock.json ${INPAGE_PACKAGE}/bundle.js ${runtime_sources}
-        COMMENT "Preparing the in-page compiler and its exception runtime"
+        COMMENT "Preparing the in-page compiler, its exception runtime and its pipe buffer"
         VERBATIM)
     add_custom_target(inpage_compiler DEPENDS ${outputs})
     set_property(GLOBAL PROPERTY INPAGE_COMPILER_FILES ${outputs})

@@ -1,6 +1,7 @@
 // Prepares the compiler that the in-page lane and the pages run: a copy of
 // the package's bundle beside a /usr trimmed to what a C++17 console program
-// needs, whose libc++abi.a throws and catches exceptions.
+// needs, whose libc++abi.a throws and catches exceptions, with the object
+// that gives standard output its buffer at a pipe (pipe_buffer.cpp).
 //
 //   node prepare.mjs <package's gen/> <LLVM runtime sources> <output folder>
 //
@@ -15,6 +16,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {loadToolchain, runTool, treeAt, putInTree} from './toolchain.mjs';
 import {readTar, writeTar} from './tar.mjs';
+import {COMPILE_OPTIONS, PIPE_BUFFER} from './program.mjs';
 
 const [packageDir, sourcesDir, outputDir] = process.argv.slice(2);
 if (!outputDir) {
@@ -165,6 +167,16 @@ async function buildRuntime(toolchain, libcxxabi) {
   return treeAt(packed, 'out/libc++abi.a');
 }
 
+// pipe_buffer.cpp, beside this file, as the object every program links.
+async function buildPipeBuffer(toolchain) {
+  const source = fs.readFileSync(new URL('pipe_buffer.cpp', import.meta.url));
+  const files = await check(await runTool(toolchain, 'clang++', [
+    ...COMPILE_OPTIONS, '-Wall', '-Wextra', '-Werror', '-c', '/src/pipe_buffer.cpp', '-o',
+    '/out/pipe-buffer.o'], {src: {'pipe_buffer.cpp': new Uint8Array(source)}, out: {}}),
+                            'compiling pipe_buffer.cpp');
+  return treeAt(files, 'out/pipe-buffer.o');
+}
+
 const toolchain = await loadToolchain(pathToFileURL(`${path.resolve(packageDir)}/`));
 const entries = readTar(new Uint8Array(fs.readFileSync(path.join(packageDir,
                                                                   'llvm-resources.tar'))));
@@ -174,6 +186,8 @@ if (!abi) {
   fail('the package has no lib/wasm32-wasip1/libc++abi.a');
 }
 abi.data = await buildRuntime(toolchain, abi.data);
+kept.push({name: PIPE_BUFFER.slice('/usr/'.length),
+           data: await buildPipeBuffer(toolchain)});
 
 fs.mkdirSync(outputDir, {recursive: true});
 const archive = writeTar(kept);

@@ -23,6 +23,11 @@ const OVERLAY = JSON.stringify({
 // Chromium all run (the legacy encoding, the compiler's default).
 export const COMPILE_OPTIONS = ['-std=c++17', '-O2', '-fwasm-exceptions'];
 
+// The object that gives standard output the buffer it has natively at a
+// pipe (pipe_buffer.cpp), which prepare.mjs puts in the compiler's /usr and
+// every program links.
+export const PIPE_BUFFER = '/usr/lib/wasm32-wasip1/pipe-buffer.o';
+
 // compileProgram(toolchain, {files, main, warnings, werror})
 //
 // files maps each path from the source root to its bytes, main is the path
@@ -46,7 +51,7 @@ export async function compileProgram(toolchain, {files, main, warnings, werror})
   tree[SOURCE_ROOT.slice(1)] = src;
   const args = ['-ivfsoverlay', '/overlay.yaml', ...COMPILE_OPTIONS, ...warnings,
                 ...(werror ? ['-Werror'] : []), '-MD', '-MF', '/out/program.d',
-                `${SOURCE_ROOT}/${main}`, '-o', '/out/program.wasm'];
+                `${SOURCE_ROOT}/${main}`, PIPE_BUFFER, '-o', '/out/program.wasm'];
   const result = await runTool(toolchain, 'clang++', args, tree);
   const wasm = result.status === 0 ? treeAt(result.files, 'out/program.wasm') : null;
   const depends = [];

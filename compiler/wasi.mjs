@@ -8,7 +8,7 @@
 // read(max) returns at most max bytes of standard input, as one read() of a
 // pipe does: fewer when fewer are there, none at the end of the input.
 // write(fd, bytes) takes what the program writes to standard output (1) or
-// standard error (2). The result's status is the program's exit status; stop
+// standard error (2), one call for each write of the program. The result's status is the program's exit status; stop
 // says why a program that did not exit stopped: "exception" (a C++ exception
 // left main uncaught) or "trap" (a trap such as abort()'s), both with status
 // 134, as a native program that aborts ends at a shell. Where the trap is
@@ -103,22 +103,28 @@ export function runProgram(module, {read, write, args = ['program']}) {
       view().setUint32(readPointer, done, true);
       return SUCCESS;
     },
+    // One write of the program, all its buffers, is one call of write(),
+    // as it is one writev() at a native pipe: where each call ends is where
+    // the program's output left its buffer, a flush.
     fd_write(fd, iovs, count, writtenPointer) {
       if (fd !== 1 && fd !== 2) {
         return EBADF;
       }
-      let done = 0;
-      for (const [pointer, length] of buffers(iovs, count)) {
-        if (length > 0) {
-          // A copy: the program's memory may grow, or be written, after.
-          const written = bytes(pointer, length).slice();
-          if (fd === 2) {
-            errorTail = (errorTail + errorText.decode(written, {stream: true}))
-              .slice(-ERROR_TAIL);
-          }
-          write(fd, written);
+      const list = buffers(iovs, count);
+      const done = list.reduce((total, [, length]) => total + length, 0);
+      if (done > 0) {
+        // A copy: the program's memory may grow, or be written, after.
+        const written = new Uint8Array(done);
+        let at = 0;
+        for (const [pointer, length] of list) {
+          written.set(bytes(pointer, length), at);
+          at += length;
         }
-        done += length;
+        if (fd === 2) {
+          errorTail = (errorTail + errorText.decode(written, {stream: true}))
+            .slice(-ERROR_TAIL);
+        }
+        write(fd, written);
       }
       view().setUint32(writtenPointer, done, true);
       return SUCCESS;

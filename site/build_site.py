@@ -67,6 +67,7 @@ class Case:
     causes: list = field(default_factory=list)  # the causes of flush it shows
     panel: "PanelBytes | None" = None  # what the run panel prints, where it differs
     windows: "PanelBytes | None" = None  # what MinGW-w64's build prints, where it differs
+    marks: list = field(default_factory=list)  # its .flush file's (byte position, cause)
     inpage: "PanelBytes | None" = None  # what the in-page compiler's build prints, the same
 
 
@@ -403,6 +404,8 @@ def load_cases(golden_cases, sample, causes):
             stderr=read_text(golden.err),
             status=golden.status)
         flushes = flush_points(golden.flush, stdout, causes) if golden.flush else []
+        case.marks = [(len(stdout[:position].encode("utf-8")), cause.cause)
+                      for position, cause in flushes]
         if golden.flush and stdout and all(position < len(stdout) for position, _ in flushes):
             # The end of the program flushes whatever is left after the
             # last mark; the .flush files leave it unmarked.
@@ -610,14 +613,20 @@ def editor_data(root, build_manifest, program):
     program's files by their paths from the source root, the main one
     first, which it edits; the warnings of the build; and the cases that
     Check runs, each with the bytes a program compiled in the page gives:
-    the page's own, or, where the in-page compiler's libc++ reads the input
-    otherwise (inpage_bytes), those, marked so that Check can say why."""
+    the page's own, with the marks of its .flush file where it has one
+    (each a byte position and a cause), or, where the in-page compiler's
+    libc++ reads the input otherwise (inpage_bytes), those, marked so that
+    Check can say why."""
     paths = [path for path, _ in program.sources]
 
     def expected(case):
         inpage = case.inpage
         if inpage is None:
-            return {"stdout": case.stdout, "stderr": case.stderr, "status": case.status}
+            # Where the case has a .flush file, Check holds the program's
+            # writes to its marks, as sprawdz does where strace works.
+            flushes = {"flushes": case.marks} if case.has_flush_data else {}
+            return {"stdout": case.stdout, "stderr": case.stderr, "status": case.status,
+                    **flushes}
         return {"stdout": case.stdout if inpage.stdout is None else inpage.stdout,
                 "stderr": case.stderr if inpage.stderr is None else inpage.stderr,
                 "status": case.status if inpage.status is None else inpage.status,
@@ -735,6 +744,8 @@ def main():
                                      language)
         made.globals["handouts"] = options.handouts is not None
         made.globals["compiler"] = compiler
+        made.globals["needed_flushes"] = {
+            name: editions.needed_flush(cause.sentence, language) for name, cause in causes.items()}
         return made
 
     if out.exists():

@@ -97,3 +97,19 @@ def record_in(record, language):
     return SimpleNamespace(**{
         name: fields.get(field_name(name, language), value)
         for name, value in fields.items() if not name.endswith(suffixes)})
+
+
+# Whether a cause's sentence of a flush goes on, in the language, after the
+# words that say a flush is missing ("tu przypadek wymaga, by"), and so
+# starts in lower case, as sprawdz says it.
+FLUSH_SENTENCE_GOES_ON = {"pl": True, "en": False}
+
+
+def needed_flush(sentence, language):
+    """A cause's sentence as the checker says it after "here the case needs
+    this:": without its full stop, and in a language where it goes on the
+    sentence before it, with a small first letter."""
+    sentence = sentence.removesuffix(".")
+    if FLUSH_SENTENCE_GOES_ON[language] and sentence[:1].isupper():
+        sentence = sentence[0].lower() + sentence[1:]
+    return sentence

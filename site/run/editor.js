@@ -348,6 +348,7 @@
       const {module, input, limit} = event.data;
       const streams = {1: [], 2: []};
       const sizes = {1: 0, 2: 0};
+      const ends = [];  // where each write to standard output ended: its flushes
       let position = 0;
       let flooded = false;
       let result = null;
@@ -368,6 +369,9 @@
               throw FULL;
             }
             streams[fd].push(bytes);
+            if (fd === 1) {
+              ends.push(sizes[1]);
+            }
           },
         });
       } catch (thrown) {
@@ -387,7 +391,7 @@
       };
       self.postMessage({flooded, status: result ? result.status : null,
                         stop: result ? result.stop : null, thrown: result ? result.thrown : null,
-                        out: joined(streams[1]), err: joined(streams[2])});
+                        out: joined(streams[1]), err: joined(streams[2]), ends});
     };
   }
 
@@ -475,6 +479,34 @@
     return said('difference', {...values, expected: visible(want[i]), got: visible(have[i])});
   }
 
+  // What is wrong with where the output left the program, held to the
+  // case's flush marks (byte positions, with their causes), in sprawdz's
+  // words: the first flush the case has and the program did not make,
+  // with its cause; else the first flush the program made that the case
+  // does not have; null where they agree. The end of the program flushes
+  // whatever is left, so a write that ends there is no flush to hold.
+  function flushProblem(golden, out, ends) {
+    const size = out.length;
+    const expected = new Set(golden.flushes.map(([position]) => position).concat([size]));
+    const made = new Set(ends);
+    const lineAt = (position) => 1 + out.subarray(0, position).filter((byte) => byte === 10)
+      .length;
+    for (const [position, cause] of golden.flushes) {
+      if (position > 0 && position < size && !made.has(position)) {
+        const before = linesOf(new TextDecoder().decode(out.subarray(0, position)));
+        return said('flush-missing', {line: lineAt(position - 1),
+                                      after: visible(before[before.length - 1]),
+                                      why: said(`cause-${cause}`)});
+      }
+    }
+    for (const end of ends) {
+      if (end < size && !expected.has(end)) {
+        return said('flush-extra', {line: lineAt(end - 1)});
+      }
+    }
+    return null;
+  }
+
   // Why a case failed, in sprawdz's words, or null where it passed.
   function verdict(golden, outcome) {
     if (outcome.failed) {
@@ -503,7 +535,7 @@
     if (outcome.status !== golden.status) {
       return said('status', {expected: golden.status, got: outcome.status});
     }
-    return null;
+    return golden.flushes ? flushProblem(golden, outcome.out, outcome.ends) : null;
   }
 
   checkButton.addEventListener('click', () => {

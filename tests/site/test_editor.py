@@ -255,6 +255,48 @@ class Editor(browser.Chromium):
         self.assertEqual(noted, ["grades/grade-hexadecimal", "grades/grade-out-of-range",
                                  "grades/grade-run-into-letters", "grades/grade-underflow"])
 
+    def test_check_holds_where_the_output_leaves_the_program(self):
+        # A program's writes are its flushes, held to the cases' .flush
+        # files as sprawdz holds them where strace works. The unchanged
+        # print_5_8 writes its two lines at its end only: at a pipe its
+        # first line stays in the buffer, as natively.
+        self.edit("print_5_8", self.source("print_5_8"))
+        shown = self.check()
+        self.assertTrue(all(case["passed"] for case in shown["cases"]), shown)
+        # '\n' for std::endl after "=== Oceny ===": the right bytes, which
+        # leave the program later than the case of no grades says; the
+        # cause's sentence as sprawdz goes on with it (in Polish after "by",
+        # so in lower case), without its full stop.
+        sentence = self.built.flush_causes["endl"]
+        sentence = sentence.sentence_pl if self.settings.edition == "pl" else sentence.sentence
+        sentence = sentence.removesuffix(".")
+        if self.settings.edition == "pl":
+            sentence = sentence[0].lower() + sentence[1:]
+        source = self.source("grades_raw")
+        edited = source.replace('"=== Oceny ===" << std::endl', '"=== Oceny ===" << \'\\n\'')
+        self.assertNotEqual(edited, source)
+        self.edit("grades_raw", edited)
+        shown = self.check()
+        failed = {case["key"]: case["text"] for case in shown["cases"] if not case["passed"]}
+        self.assertEqual(failed["grades/count-zero"], "".join([
+            said("FAILED"), " grades/count-zero: ",
+            said("no flush in line %(line)s (after %(after)s): here the case needs this: "
+                 "%(why)s", line="2", after='"=== Oceny ===↵"', why=sentence),
+            said("; input: %(input)s", input='"0↵"')]))
+        # std::endl after the largest grade, where the cases have '\n': a
+        # flush sooner than the case has.
+        edited = source.replace('"Największa ocena: " << najwieksza << \'\\n\'',
+                                '"Największa ocena: " << najwieksza << std::endl')
+        self.assertNotEqual(edited, source)
+        self.edit("grades_raw", edited)
+        shown = self.check()
+        failed = {case["key"]: case["text"] for case in shown["cases"] if not case["passed"]}
+        self.assertEqual(failed["grades/sample"], "".join([
+            said("FAILED"), " grades/sample: ",
+            said("a flush in line %(line)s that the case does not have: the output left the "
+                 "program earlier than it should (such as std::endl where '\\n' does)", line="5"),
+            said("; input: %(input)s", input='"3↵4↵5↵3.5↵"')]))
+
     def test_check_fails_exactly_the_cases_a_change_breaks(self):
         # A negative size ends the program with status 1, in one case only.
         source = self.source("array_sum")
