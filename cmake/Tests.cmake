@@ -69,7 +69,9 @@ set(GOLDEN_TIMEOUT_inpage 30)
 # With BUILD_INPAGE, inpage.<program>.<case> runs, as wasm.<program>.<case>
 # does, the module that the in-page compiler made of the program (see
 # cmake/InPage.cmake), through the project's WASI host, with the files that
-# apply there (INPAGE_VARIANTS).
+# apply there (INPAGE_VARIANTS); and where the case has a .flush file,
+# inpage.flush.<program>.<case> holds the points where the module's writes
+# end to its marks (tests/inpage/check_flushes.cmake).
 function(add_golden_tests program)
     get_target_property(keys ${program} GOLDEN_CASES)
     foreach(key IN LISTS keys)
@@ -145,6 +147,18 @@ function(add_golden_tests program)
             set_tests_properties(${kind}.${test} PROPERTIES LABELS ${kind} TIMEOUT ${ctest_timeout})
             if(kind STREQUAL "windows")
                 set_windows_test_properties(${kind}.${test})
+            endif()
+            if(kind STREQUAL "inpage" AND inpage_flush)
+                set(input "")
+                if(inpage_in)
+                    set(input "-DIN=${inpage_in}")
+                endif()
+                add_test(NAME inpage.flush.${test}
+                         COMMAND ${CMAKE_COMMAND} "-DRUNNER=${INPAGE_LAUNCHER}" -DPROGRAM=${executable}
+                                 ${input} -DFLUSH=${inpage_flush}
+                                 "-DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/inpage/${test}"
+                                 -P ${TESTS_DIR}/inpage/check_flushes.cmake)
+                set_tests_properties(inpage.flush.${test} PROPERTIES LABELS inpage TIMEOUT 60)
             endif()
         endforeach()
     endforeach()
