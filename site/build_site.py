@@ -84,6 +84,16 @@ class PanelBytes:
     status: "int | None"
     lines: list = field(default_factory=list)  # stdout in lines, with its marks
 
+    @classmethod
+    def differing(cls, variant, case, stdout, stderr, status):
+        """The variant's bytes of the case, each stream None where it is the
+        case's own."""
+        return cls(variant=variant,
+                   stdout=stdout if stdout != case.stdout else None,
+                   stderr=stderr if stderr != case.stderr else None,
+                   status=status if status != case.status else None,
+                   lines=lines_of(stdout))
+
 
 @dataclass
 class Program:
@@ -439,12 +449,7 @@ def panel_bytes(golden, case):
     if len(golden.wasm_variants) != 1:
         raise SystemExit(f"the case {golden.key} differs on the WebAssembly build, but not "
                          f"by the files of one variant: {golden.wasm_variants}")
-    return PanelBytes(
-        variant=golden.wasm_variants[0],
-        stdout=stdout if stdout != case.stdout else None,
-        stderr=stderr if stderr != case.stderr else None,
-        status=status if status != case.status else None,
-        lines=lines_of(stdout))
+    return PanelBytes.differing(golden.wasm_variants[0], case, stdout, stderr, status)
 
 
 def windows_bytes(golden, case):
@@ -463,12 +468,7 @@ def windows_bytes(golden, case):
                                     case.status):
         raise SystemExit(f"the case {golden.key} differs on Windows otherwise than by a "
                          "not-a-number's sign, which its page cannot yet say")
-    return PanelBytes(
-        variant="windows",
-        stdout=stdout if stdout != case.stdout else None,
-        stderr=stderr if stderr != case.stderr else None,
-        status=status if status != case.status else None,
-        lines=lines_of(stdout))
+    return PanelBytes.differing("windows", case, stdout, stderr, status)
 
 
 def inpage_bytes(golden, case):
@@ -482,12 +482,7 @@ def inpage_bytes(golden, case):
     status = golden.inpage_status
     if (stdout, stderr, status) == (case.stdout, case.stderr, case.status):
         return None
-    return PanelBytes(
-        variant=golden.inpage_variants[0],
-        stdout=stdout if stdout != case.stdout else None,
-        stderr=stderr if stderr != case.stderr else None,
-        status=status if status != case.status else None,
-        lines=lines_of(stdout))
+    return PanelBytes.differing(golden.inpage_variants[0], case, stdout, stderr, status)
 
 
 class NumberedLines(HtmlFormatter):

@@ -227,6 +227,13 @@ class Editor(browser.Chromium):
         return WebDriverWait(self.driver, COMPILE_SECONDS + 120).until(
             lambda driver: driver.execute_script(script("check_results")))
 
+    def failed_cases(self, name, text):
+        """Checks text as the program's source: each failed case's line by
+        its key."""
+        self.edit(name, text)
+        return {case["key"]: case["text"] for case in self.check()["cases"]
+                if not case["passed"]}
+
     def test_check_passes_every_case_of_the_unchanged_program(self):
         self.edit("array_sum", self.source("array_sum"))
         shown = self.check()
@@ -275,10 +282,7 @@ class Editor(browser.Chromium):
         source = self.source("grades_raw")
         edited = source.replace('"=== Oceny ===" << std::endl', '"=== Oceny ===" << \'\\n\'')
         self.assertNotEqual(edited, source)
-        self.edit("grades_raw", edited)
-        shown = self.check()
-        failed = {case["key"]: case["text"] for case in shown["cases"] if not case["passed"]}
-        self.assertEqual(failed["grades/count-zero"], "".join([
+        self.assertEqual(self.failed_cases("grades_raw", edited)["grades/count-zero"], "".join([
             said("FAILED"), " grades/count-zero: ",
             said("no flush in line %(line)s (after %(after)s): here the case needs this: "
                  "%(why)s", line="2", after='"=== Oceny ===↵"', why=sentence),
@@ -288,10 +292,7 @@ class Editor(browser.Chromium):
         edited = source.replace('"Największa ocena: " << najwieksza << \'\\n\'',
                                 '"Największa ocena: " << najwieksza << std::endl')
         self.assertNotEqual(edited, source)
-        self.edit("grades_raw", edited)
-        shown = self.check()
-        failed = {case["key"]: case["text"] for case in shown["cases"] if not case["passed"]}
-        self.assertEqual(failed["grades/sample"], "".join([
+        self.assertEqual(self.failed_cases("grades_raw", edited)["grades/sample"], "".join([
             said("FAILED"), " grades/sample: ",
             said("a flush in line %(line)s that the case does not have: the output left the "
                  "program earlier than it should (such as std::endl where '\\n' does)", line="5"),
