@@ -75,7 +75,10 @@ def arguments():
                              "(for example --js-flags=--no-liftoff)")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
     parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
-    return parser.parse_args()
+    options = parser.parse_args()
+    if min(options.rounds, options.warm, options.native) < 1:
+        parser.error("--rounds, --warm and --native take at least 1")
+    return options
 
 
 # Presses "Edit" and waits for the field.
