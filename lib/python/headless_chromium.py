@@ -24,12 +24,13 @@ FOOTER = ('<div style="width: 100%; font-size: 9px; text-align: center;">'
           '<span class="pageNumber"></span> / <span class="totalPages"></span></div>')
 
 
-def start(chromium, chromedriver, profile, capabilities=None):
+def start(chromium, chromedriver, profile, capabilities=None, flags=()):
     """A WebDriver session on a new headless Chromium with its own profile
-    folder; capabilities, if given, are set on its options."""
+    folder; capabilities, if given, are set on its options, and flags are
+    added to its command line."""
     options = webdriver.ChromeOptions()
     options.binary_location = str(chromium)
-    for flag in (*FLAGS, f"--user-data-dir={profile}"):
+    for flag in (*FLAGS, f"--user-data-dir={profile}", *flags):
         options.add_argument(flag)
     for name, value in (capabilities or {}).items():
         options.set_capability(name, value)

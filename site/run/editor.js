@@ -18,6 +18,12 @@
 //
 // The editor's words are the page's, in its language, from its template
 // editor-texts; this script has none of its own.
+//
+// The moments a benchmark times are marked on the page's performance
+// timeline (performance.mark): editor-compiler-scripts (the compiler's
+// scripts loaded), editor-compiler-bytes (its files decoded),
+// editor-compiler-ready (its worker's ready message), and around each
+// compile editor-compile-start and editor-compile-end.
 'use strict';
 
 (function () {
@@ -223,16 +229,19 @@
         done += entry.size;
         progress.value = Math.round(100 * done / total);
       }), Promise.resolve())).then(() => {
+      performance.mark('editor-compiler-scripts');
       status.textContent = said('preparing');
       return Promise.all(Object.entries(parts).map(([name, list]) =>
         decoded(list.join('')).then((bytes) => [name, new Uint8Array(bytes)])));
     }).then((files) => new Promise((resolve, reject) => {
+      performance.mark('editor-compiler-bytes');
       delete window.compilerPiece;
       const url = URL.createObjectURL(new Blob([window.compilerWorkers.compile],
                                                {type: 'text/javascript'}));
       compilerWorker = new Worker(url);
       compilerWorker.onmessage = (event) => {
         if (event.data.ready) {
+          performance.mark('editor-compiler-ready');
           resolve(compilerWorker);
         } else if (event.data.failed && !pending) {
           reject(new Error(event.data.failed));
@@ -275,11 +284,13 @@
     }
     return loadCompiler().then((made) => {
       status.textContent = said('compiling');
+      performance.mark('editor-compile-start');
       return new Promise((resolve, reject) => {
         pending = {resolve, reject};
         made.postMessage({compile: {files, main: data.main, warnings: data.warnings}});
       });
     }).then((result) => {
+      performance.mark('editor-compile-end');
       if (result.failed) {
         throw new Error(result.failed);
       }
