@@ -61,11 +61,16 @@ async function precompiled(toolchain, preambles, header, options) {
   try {
     const tree = {'overlay.yaml': new TextEncoder().encode(OVERLAY),
                   [PRECOMPILED.slice(1)]: {'includes.hpp': new TextEncoder().encode(header)}};
-    // Written to standard output: 13 MB written into the package's file
-    // system take about 3 s more than the header takes to compile.
+    // The templates that the headers themselves use are instantiated once,
+    // in the precompiled header, rather than at the end of every compile
+    // that takes it (0.2 s of grades_raw's 0.6 s): they involve only the
+    // headers' own types, so no declaration of the program could take part
+    // in them. Written to standard output: 13 MB written into the
+    // package's file system take about 3 s more than the header takes to
+    // compile.
     const result = await runTool(toolchain, 'clang++', [
-      ...options, '-x', 'c++-header', `${PRECOMPILED}/includes.hpp`, '-o', '-'], tree,
-    {output: true});
+      ...options, '-fpch-instantiate-templates', '-x', 'c++-header', `${PRECOMPILED}/includes.hpp`,
+      '-o', '-'], tree, {output: true});
     if (result.status === 0 && result.messages.length === 0 && result.output.length > 0) {
       pch = result.output;
     }
