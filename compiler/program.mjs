@@ -98,7 +98,10 @@ async function precompiled(toolchain, preambles, header, options) {
 export async function compileProgram(toolchain, {files, main, warnings, werror, preambles}) {
   const options = ['-ivfsoverlay', '/overlay.yaml', ...COMPILE_OPTIONS, ...warnings,
                    ...(werror ? ['-Werror'] : [])];
-  const args = [...options, '-MD', '-MF', '/out/program.d', `${SOURCE_ROOT}/${main}`,
+  // The dependency file lists the program's own files (-MMD), all that is
+  // kept of it: every standard header too (-MD) costs 0.25 s where they
+  // come from a precompiled header, which clang then looks each one up for.
+  const args = [...options, '-MMD', '-MF', '/out/program.d', `${SOURCE_ROOT}/${main}`,
                 '-o', '/out/program.wasm'];
   const header = preambles ? preambleOf(new TextDecoder().decode(files[main])) : null;
   let preamble = 'none';
