@@ -62,14 +62,17 @@ endfunction()
 #
 # Compiles the manifest's program, or one source file (from the source root),
 # with the prepared compiler into <module>, with the manifest's warnings
-# (errors where the build makes them so). ROOT reads the files from another
-# folder that holds them at the same paths.
+# (errors where the build makes them so), as the page compiles it: a main
+# source that starts with includes of standard headers through the
+# precompiled header of those includes, failing where it could not be used,
+# so that every case of the lane runs on what it compiled. ROOT reads the
+# files from another folder that holds them at the same paths.
 function(add_inpage_module module)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;SOURCE;ROOT" "")
-    set(what --program ${arg_PROGRAM})
+    set(what --require-preamble --program ${arg_PROGRAM})
     set(name ${arg_PROGRAM})
     if(arg_SOURCE)
-        set(what --source ${arg_SOURCE})
+        set(what --require-preamble --source ${arg_SOURCE})
         set(name ${arg_SOURCE})
     endif()
     if(arg_ROOT)
@@ -83,7 +86,8 @@ function(add_inpage_module module)
         COMMAND ${INPAGE_NODE} ${INPAGE_DIR}/compile.mjs --compiler ${INPAGE_COMPILER}
                 --manifest ${PROJECT_BINARY_DIR}/manifest.tsv ${what} --output ${module}
         DEPENDS ${compiler} ${PROJECT_BINARY_DIR}/manifest.tsv ${INPAGE_DIR}/compile.mjs
-                ${INPAGE_DIR}/program.mjs ${INPAGE_DIR}/toolchain.mjs ${INPAGE_DIR}/manifest.mjs
+                ${INPAGE_DIR}/program.mjs ${INPAGE_DIR}/preamble.mjs ${INPAGE_DIR}/toolchain.mjs
+                ${INPAGE_DIR}/manifest.mjs
         DEPFILE ${module}.d
         COMMENT "Compiling ${name} with the in-page compiler"
         VERBATIM)

@@ -12,17 +12,33 @@ export async function loadToolchain(folder) {
   return bundle;
 }
 
+// Joins chunks of bytes into one array.
+function joined(chunks) {
+  const bytes = new Uint8Array(chunks.reduce((total, chunk) => total + chunk.length, 0));
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
 // Runs one tool with its arguments on the tree, and returns {status, files,
 // messages}: its exit status, the tree after it (bytes, never decoded) and
 // the bytes it wrote to standard output and standard error, in their order.
-export async function runTool(toolchain, tool, args, tree) {
+// With {output: true}, messages are standard error's alone and output holds
+// standard output's bytes: a large file is written there in linear time,
+// where the package's file system copies a file whole on every write.
+export async function runTool(toolchain, tool, args, tree, {output = false} = {}) {
   const chunks = [];
-  const collect = (bytes) => {
+  const outputChunks = [];
+  const collector = (list) => (bytes) => {
     if (bytes !== null) {
-      chunks.push(new Uint8Array(bytes));
+      list.push(new Uint8Array(bytes));
     }
   };
-  const options = {stdout: collect, stderr: collect, decodeASCII: false};
+  const options = {stdout: collector(output ? outputChunks : chunks), stderr: collector(chunks),
+                   decodeASCII: false};
   let status = 0;
   let files;
   try {
@@ -34,13 +50,11 @@ export async function runTool(toolchain, tool, args, tree) {
     status = error.code;
     files = error.files;
   }
-  const messages = new Uint8Array(chunks.reduce((total, chunk) => total + chunk.length, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    messages.set(chunk, at);
-    at += chunk.length;
+  const result = {status, files, messages: joined(chunks)};
+  if (output) {
+    result.output = joined(outputChunks);
   }
-  return {status, files, messages};
+  return result;
 }
 
 // Returns the node of the tree at a path (a/b/c), or undefined.

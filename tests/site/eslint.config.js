@@ -50,14 +50,15 @@ module.exports = [
   },
   {
     // The in-page compiler under node: preparing it, compiling with it and
-    // running what it builds, and its benchmark (ES modules).
-    files: ['compiler/prepare.mjs', 'compiler/compile.mjs', 'compiler/run.mjs', 'bench/*.mjs'],
+    // running what it builds, its benchmark and its tests (ES modules).
+    files: ['compiler/prepare.mjs', 'compiler/compile.mjs', 'compiler/run.mjs', 'bench/*.mjs',
+            'tests/inpage/*.mjs'],
     languageOptions: {sourceType: 'module', globals: globals.node},
   },
   {
     // What the pages' worker is to share with node: only the names both have.
     files: ['compiler/toolchain.mjs', 'compiler/program.mjs', 'compiler/tar.mjs',
-            'compiler/wasi.mjs', 'compiler/manifest.mjs'],
+            'compiler/wasi.mjs', 'compiler/manifest.mjs', 'compiler/preamble.mjs'],
     languageOptions: {sourceType: 'module', globals: globals['shared-node-browser']},
   },
   {
