@@ -6,8 +6,9 @@
 // (print_3_1 prints its bytes) and answers typed lines (array_sum's
 // sample); and where the pages have an editor: an edited literal of
 // print_3_1 is printed, a compile error is shown at its line, the account's
-// exception is thrown and caught, an edit that never ends is stopped, and
-// Check passes every case of the unchanged array_sum. No page may report
+// exception is thrown and caught, an edit that never ends is stopped,
+// Check passes every case of the unchanged array_sum, and the edit is kept
+// across a reload until Reset. No page may report
 // an error of its own on the console. Nothing here depends on the
 // machine's speed: each bound on a time is one a slow, busy machine meets
 // with room.
@@ -277,4 +278,25 @@ test('Check passes every case of the unchanged program', editing, async () => {
   assert.deepEqual(shown.cases.filter((item) => !item.passed), []);
   assert.equal(shown.summary, await pageSays('editor-texts', 'summary',
                                              {passed: keys.length, count: keys.length}));
+});
+
+test('the edit is kept across a reload until Reset', editing, async () => {
+  // Firefox keeps a page from disk's storage apart from its neighbours'.
+  await edit('print_3_1', source('print_3_1').replace('3', '4'));
+  const shown = () => page.evaluate(() => ({
+    field: !document.querySelector('.editor-area').hidden,
+    listing: !document.getElementById(document.querySelector('.editor').dataset.listing).hidden,
+    edit: !document.querySelector('.editor-edit').hidden,
+  }));
+  await page.reload();
+  // The page loads the program's files for its editor, then shows the edit.
+  await page.waitForFunction(() => !document.querySelector('.editor-area').hidden,
+                             {timeout: PAGE_MS, polling: 50});
+  assert.deepEqual(await shown(), {field: true, listing: false, edit: false});
+  await page.click('.editor-reset');
+  await page.reload();
+  // Nothing kept: the page shows its listing and the button to edit.
+  await page.waitForFunction(() => !document.querySelector('.editor').hidden,
+                             {timeout: PAGE_MS, polling: 50});
+  assert.deepEqual(await shown(), {field: false, listing: true, edit: true});
 });
