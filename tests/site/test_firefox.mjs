@@ -6,12 +6,11 @@
 // (print_3_1 prints its bytes) and answers typed lines (array_sum's
 // sample); and where the pages have an editor: an edited literal of
 // print_3_1 is printed, a compile error is shown at its line, the account's
-// exception is thrown and caught, an edit that never ends is stopped,
-// Check passes every case of the unchanged array_sum, and the edit is kept
-// across a reload until Reset. No page may report
-// an error of its own on the console. Nothing here depends on the
-// machine's speed: each bound on a time is one a slow, busy machine meets
-// with room.
+// exception is thrown and caught, an edit that never ends is stopped by
+// Stop and by Ctrl+C, Check passes every case of the unchanged array_sum,
+// and the edit is kept across a reload until Reset. No page may report an
+// error of its own on the console. Nothing here depends on the machine's
+// speed: each bound on a time is one a slow, busy machine meets with room.
 //
 //   node test_firefox.mjs --site <site folder> --edition pl|en --build <build folder>
 //                         --root <source root> --firefox <firefox-esr> [--editor]
@@ -248,7 +247,7 @@ test("the account's exception is thrown and caught", editing, async () => {
   assert.equal(shown.status, await pageSays('run-texts', 'exit', {status: 0}));
 });
 
-test('an edit that never ends is stopped by Stop', editing, async () => {
+test('an edit that never ends is stopped by Stop and by Ctrl+C', editing, async () => {
   const original = source('print_3_1');
   const edited = original.replace('    return 0;', '    for (;;) {\n    }\n    return 0;');
   assert.notEqual(edited, original);
@@ -262,6 +261,15 @@ test('an edit that never ends is stopped by Stop', editing, async () => {
   const shown = await state();
   assert.equal(shown.state, 'stopped');
   assert.equal(shown.status, await pageSays('run-texts', 'stopped'));
+  // Run again, from the panel, and Ctrl+C typed there stops it too.
+  await page.click('.run-start');
+  await page.waitForFunction(
+    (text) => document.querySelector('.run-status').textContent === text,
+    {timeout: COMPILE_MS, polling: 100}, running);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  assert.equal((await state()).state, 'stopped');
 });
 
 test('Check passes every case of the unchanged program', editing, async () => {
