@@ -62,6 +62,12 @@ module.exports = [
     languageOptions: {sourceType: 'module', globals: globals['shared-node-browser']},
   },
   {
+    // The browser test in Firefox, under node, driving it by puppeteer-core:
+    // the functions it hands to page.evaluate run in the page.
+    files: ['tests/site/test_firefox.mjs'],
+    languageOptions: {sourceType: 'module', globals: {...globals.node, ...globals.browser}},
+  },
+  {
     files: ['tests/site/eslint.config.js'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
