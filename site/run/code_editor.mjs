@@ -78,6 +78,13 @@ export function make({parent, text, label, changed}) {
     setText(replacement) {
       view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: replacement}});
     },
+    // The cursor at an offset of the text, in the middle of the view, and
+    // the editor focused.
+    goTo(offset) {
+      view.dispatch({selection: {anchor: offset},
+                     effects: EditorView.scrollIntoView(offset, {y: 'center'})});
+      view.focus();
+    },
     // The cursor at the start of a line (the last where there are fewer),
     // the line in view and the editor focused.
     goToLine(number) {

@@ -248,21 +248,33 @@
     editors[data.main].made.view.focus();
   });
 
+  // Where two texts first differ: an offset in both.
+  function firstChange(before, after) {
+    let at = 0;
+    while (at < before.length && at < after.length && before[at] === after[at]) {
+      at += 1;
+    }
+    return at;
+  }
+
   // "Try it in the editor": the exercise's changed main source in the
-  // editor, the editor in view and focused, and the status naming the
-  // exercise by its title on the page.
+  // editor, the cursor at the change, in view and focused, and the status
+  // naming the exercise by its title on the page.
   for (const button of document.querySelectorAll('.editor-try')) {
     button.addEventListener('click', () => {
       loadData().then(() => {
         show();
-        editors[data.main].made.setText(data.exercises[Number(button.dataset.exercise) - 1]);
+        const {made} = editors[data.main];
+        const before = made.text();
+        const changed = data.exercises[Number(button.dataset.exercise) - 1];
+        made.setText(changed);
         select(data.main, false);
         messages.hidden = true;
         results.hidden = true;
         const title = document.getElementById(button.getAttribute('aria-describedby'));
         status.textContent = said('exercise', {title: title.textContent.trim()});
         editor.scrollIntoView({block: 'start'});
-        editors[data.main].made.view.focus();
+        made.goTo(firstChange(before, changed));
       }).catch(failed);
     });
     button.parentElement.hidden = false;

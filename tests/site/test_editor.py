@@ -271,10 +271,22 @@ class Editor(browser.Chromium):
         self.assertEqual(shown["summary"],
                          said("%(passed)s of %(count)s case passed", passed="0", count="1"))
 
+    def scripts_added(self):
+        """The file names of the scripts the page has had, as
+        scripts/record_scripts.js keeps them."""
+        return [address.rsplit("/", 1)[-1]
+                for address in self.driver.execute_script("return window.scriptsAdded")]
+
     def test_the_edit_is_kept_until_reset(self):
         source = self.source("print_3_1")
         edited = source.replace("3", "4")
         self.edit("print_3_1", edited)
+        # The scripts each document gets, from here on (not the performance
+        # log, which holds the compiler's scripts of the tests before).
+        recording = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                                {"source": script("record_scripts")})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                        recording)
         self.driver.refresh()
         # The page loads the program's files and its editor, then shows it.
         WebDriverWait(self.driver, 60).until(lambda driver: driver.execute_script(
@@ -282,14 +294,21 @@ class Editor(browser.Chromium):
         path = self.built.program("print_3_1").sources[0].as_posix()
         self.assertEqual(self.state()["files"], {path: edited})
         self.assertFalse(self.find("#listing-1").is_displayed())
+        loaded = self.scripts_added()
+        self.assertIn("codemirror.js", loaded)
+        self.assertIn("edit-print_3_1.js", loaded)
         self.find(".editor-reset").click()
         self.assertEqual(self.state()["files"], {path: source})
         self.driver.refresh()
         # Nothing kept: the page shows its listing and the button to edit,
-        # and has not loaded the editor.
+        # and has loaded neither the editor nor the program's files.
         self.assertTrue(self.find("#listing-1").is_displayed())
         self.assertTrue(self.find(".editor-edit").is_displayed())
         self.assertFalse(self.driver.execute_script("return 'codeEditor' in window"))
+        loaded = self.scripts_added()
+        self.assertIn("editor.js", loaded)
+        self.assertNotIn("codemirror.js", loaded)
+        self.assertNotIn("edit-print_3_1.js", loaded)
 
     def test_the_editor_by_the_keyboard_alone(self):
         source = self.source("print_3_1")
@@ -441,10 +460,15 @@ class Editor(browser.Chromium):
                 self.assertEqual(self.text(".editor-status"), said(
                     "The change of the exercise “%(title)s” is made in the editor: compile and "
                     "run it, or check it on every case.", title=title))
-                # The change as the page shows it, made once.
-                text = list(self.state()["files"].values())[0]
-                self.assertEqual(text, self.source("array_sum").replace(replace, with_, 1))
-                self.assertNotEqual(text, self.source("array_sum"))
+                # The change as the page shows it, made once, the cursor on
+                # the first line it changes.
+                source = self.source("array_sum")
+                state = self.state()
+                self.assertEqual(list(state["files"].values()),
+                                 [source.replace(replace, with_, 1)])
+                self.assertNotEqual(with_, replace)
+                self.assertEqual(state["shown"]["line"],
+                                 source[:source.index(replace)].count("\n") + 1)
                 shown = self.check()
                 failed = [case["key"] for case in shown["cases"] if not case["passed"]]
                 self.assertEqual(sorted(failed), sorted(changes))
