@@ -277,7 +277,9 @@
         made.goTo(firstChange(before, changed));
       }).catch(failed);
     });
-    button.parentElement.hidden = false;
+  }
+  for (const shown of document.querySelectorAll('.exercise-try')) {
+    shown.hidden = false;  // the buttons, and the sentence that names them
   }
 
   // ---------------------------------------------------------------------
