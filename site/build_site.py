@@ -36,7 +36,8 @@ from pygments import highlight
 from pygments.filter import simplefilter
 from pygments.formatters import HtmlFormatter
 from pygments.lexers import CppLexer
-from pygments.token import Text, Whitespace
+from pygments.styles import get_style_by_name
+from pygments.token import Text, Token, Whitespace
 
 import catalogue  # what the catalogue and its tests share, in lib/python/
 import editions  # the editions, and what a template of one sees, in lib/python/
@@ -589,7 +590,7 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
             compile_command=" ".join(["g++", "-std=c++17", *build_manifest.build.warnings,
                                       "-o", listed.name, "main.cpp"])))
     for program in programs:
-        program.editor = editor_data(root, build_manifest, program)
+        program.editor = editor_data(root, build_manifest, build_folder, program)
     for program in programs:
         # The page says that a program without input shows at a terminal
         # exactly its sample case's output; the tour's run must bear it out.
@@ -602,17 +603,20 @@ def load_programs(root, build_manifest, build_folder, transcripts, glossary, fea
     return programs
 
 
-def editor_data(root, build_manifest, program):
+def editor_data(root, build_manifest, build_folder, program):
     """What the page's editor (run/editor.js) reads, as the script
     run/edit-<program>.js, which it loads when the learner first edits: the
     program's files by their paths from the source root, the main one
-    first, which it edits; the warnings of the build; and the cases that
-    Check runs, each with the bytes a program compiled in the page gives:
-    the page's own, with the marks of its .flush file where it has one
-    (each a byte position and a cause), or, where the in-page compiler's
-    libc++ reads the input otherwise (inpage_bytes), those, marked so that
-    Check can say why."""
+    first, each of which it edits; the warnings of the build; the cases
+    that Check runs, each with the bytes a program compiled in the page
+    gives: the page's own, with the marks of its .flush file where it has
+    one (each a byte position and a cause), or, where the in-page
+    compiler's libc++ reads the input otherwise (inpage_bytes), those,
+    marked so that Check can say why; and each exercise's main source as
+    the build made it (cmake/Exercises.cmake, through exercises.py), which
+    "Try it in the editor" puts in the editor."""
     paths = [path for path, _ in program.sources]
+    count = len(program.exercises[editions.ORIGINAL])
 
     def expected(case):
         inpage = case.inpage
@@ -633,6 +637,8 @@ def editor_data(root, build_manifest, program):
         "warnings": build_manifest.build.warnings,
         "cases": [{"key": case.key, "stdin": case.stdin or "", **expected(case)}
                   for case in program.cases],
+        "exercises": [read_text(exercises.run_folder(build_folder, program.name, number).parent
+                                / "main.cpp") for number in range(1, count + 1)],
     }
     return f"window.editorData = {json.dumps(made, ensure_ascii=False)};\n"
 
@@ -646,8 +652,33 @@ def stylesheet(here, causes):
     light = HtmlFormatter(style="xcode").get_style_defs(".highlight")
     dark = HtmlFormatter(style="github-dark").get_style_defs(".highlight")
     return (read_text(here / "style.css") + "\n/* The letter of each flush mark */\n" + letters
-            + "\n/* Source highlighting, light */\n" + light
-            + "\n@media (prefers-color-scheme: dark) {\n" + dark + "\n}\n")
+            + "\n/* Source highlighting, light */\n" + light + editor_colours("xcode")
+            + "\n@media (prefers-color-scheme: dark) {\n" + dark + editor_colours("github-dark")
+            + "\n}\n")
+
+
+# The classes the editor's highlighting gives C++ (CodeMirror's
+# classHighlighter, in run/code_editor.mjs), each coloured as the listings
+# colour the Pygments token of the same kind.
+EDITOR_TOKENS = {
+    "keyword": Token.Keyword, "typeName": Token.Keyword.Type, "bool": Token.Keyword.Constant,
+    "atom": Token.Keyword.Constant, "string": Token.Literal.String,
+    "string2": Token.Literal.String.Escape, "number": Token.Literal.Number,
+    "comment": Token.Comment, "meta": Token.Comment.Preproc,
+    "macroName": Token.Comment.Preproc, "className": Token.Name.Class,
+    "namespace": Token.Name.Namespace,
+}
+
+
+def editor_colours(style):
+    """The editor's token colours in a Pygments style, as CSS."""
+    found = get_style_by_name(style)
+    rules = []
+    for name, token in EDITOR_TOKENS.items():
+        colour = found.style_for_token(token)["color"]
+        if colour:
+            rules.append(f".cm-editor .tok-{name} {{ color: #{colour}; }}\n")
+    return "\n" + "".join(rules)
 
 
 def starter(source):
@@ -693,6 +724,9 @@ def arguments():
     parser.add_argument("--editor", type=pathlib.Path,
                         help="the in-page compiler's scripts (site/make_compiler.mjs), which "
                              "give every page its editor")
+    parser.add_argument("--code-editor", type=pathlib.Path,
+                        help="the editor's CodeMirror, bundled (site/make_editor.mjs), which "
+                             "the pages load on Edit")
     parser.add_argument("--handouts", type=pathlib.Path,
                         help="where to write the handouts' HTML; the pages link their PDFs")
     return parser.parse_args()
@@ -764,6 +798,7 @@ def main():
         listed = json.loads((options.editor / "files.json").read_text(encoding="utf-8"))
         shutil.copy(here / "run" / "editor.js", out / "run")
         shutil.copy(options.editor / "compiler.js", out / "run")
+        shutil.copy(options.code_editor, out / "run" / "codemirror.js")
         for entry in listed["pieces"]:
             shutil.copy(options.editor / entry["file"], out / "run")
         for program in programs:

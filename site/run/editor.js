@@ -1,9 +1,15 @@
 // The editor of a program's page: "Edit" turns the listing of the program's
-// main source into a field to edit, "Compile and run" compiles the edit in
-// this page with the in-page compiler (clang and lld as WebAssembly) and
-// runs it in the page's run panel (run/panel.js), and "Check" runs it on
-// every case of the page and says, per case, whether it gave the case's
-// bytes, in the words of the terminal's checker, sprawdz.
+// main source into a code editor, with a tab for each of the program's
+// files where it has several, "Compile and run" compiles the edit in this
+// page with the in-page compiler (clang and lld as WebAssembly) and runs it
+// in the page's run panel (run/panel.js), and "Check" runs it on every case
+// of the page and says, per case, whether it gave the case's bytes, in the
+// words of the terminal's checker, sprawdz. "Try it in the editor", on each
+// exercise, puts the exercise's changed program in the editor.
+//
+// The code editor is CodeMirror, bundled by the build into the classic
+// script run/codemirror.js (run/code_editor.mjs), loaded with the page's
+// data on the first edit, so that a page nobody edits loads neither.
 //
 // The compiler is loaded on the first compile and kept while the page is
 // open. A page opened from disk can fetch no file, so it comes as classic
@@ -12,9 +18,10 @@
 // decoded with fetch('data:…') and DecompressionStream, and handed to a
 // Worker made from a Blob.
 //
-// The edit is kept in the browser's localStorage for the page, until
-// "Reset" brings back the program's own source. In the field, Tab indents;
-// Escape, then Tab, leaves it, as a field that takes Tab must allow.
+// The edit of every file is kept in the browser's localStorage for the
+// page, until "Reset" brings back the program's own files. In the editor,
+// Tab indents; Escape, then Tab, leaves it, as an editor that takes Tab
+// must allow.
 //
 // The editor's words are the page's, in its language, from its template
 // editor-texts; this script has none of its own.
@@ -32,8 +39,9 @@
       typeof DecompressionStream !== 'function') {
     return;  // the page stays as it is without the editor
   }
-  // The program's files, the build's warnings and the page's cases, from
-  // run/edit-<program>.js, loaded on the first edit.
+  // The program's files, the build's warnings, the page's cases and each
+  // exercise's changed main source, from run/edit-<program>.js, loaded on
+  // the first edit.
   let data = null;
   const texts = editor.querySelector('template.editor-texts').content;
   const listing = document.getElementById(editor.dataset.listing);
@@ -42,15 +50,13 @@
   const compileButton = editor.querySelector('.editor-compile');
   const checkButton = editor.querySelector('.editor-check');
   const area = editor.querySelector('.editor-area');
-  const field = editor.querySelector('.editor-text');
-  const gutter = editor.querySelector('.editor-lines');
+  const tabList = editor.querySelector('.editor-tabs');
   const status = editor.querySelector('.editor-status');
   const progress = editor.querySelector('.editor-progress');
   const messages = editor.querySelector('.editor-messages');
   const results = editor.querySelector('.editor-results');
   const pieces = JSON.parse(editor.dataset.pieces);
   const key = `edit:${location.pathname}`;
-  const INDENT = '    ';
   const LIMIT = 1024 * 1024;  // bytes of each stream a case may write, as sprawdz's
   const CASE_SECONDS = 10;  // a case's wall-clock time, as sprawdz's limit
 
@@ -61,7 +67,7 @@
   }
 
   // ---------------------------------------------------------------------
-  // The field.
+  // The files' editors.
 
   function stored() {
     try {
@@ -83,26 +89,116 @@
     }
   }
 
-  function numberLines() {
-    const count = field.value.split('\n').length;
-    if (gutter.childElementCount !== count) {
-      const numbers = [];
-      for (let line = 1; line <= count; line += 1) {
-        numbers.push(String(line));
-      }
-      gutter.textContent = numbers.join('\n');
+  // The kept edit: each file's text by its path, or null.
+  function storedFiles() {
+    const text = stored();
+    if (text === null) {
+      return null;
     }
-    gutter.scrollTop = field.scrollTop;
+    try {
+      const files = JSON.parse(text);
+      return files && typeof files === 'object' ? files : null;
+    } catch {
+      return null;  // not an edit this script kept
+    }
+  }
+
+  // Each file's editor by its path, in the program's order, the main
+  // source first: {tab, panel, made}, made by run/codemirror.js.
+  let editors = null;
+
+  function currentFiles() {
+    return Object.fromEntries(Object.entries(editors).map(([path, {made}]) =>
+      [path, made.text()]));
+  }
+
+  function keep() {
+    store(JSON.stringify(currentFiles()));
   }
 
   function loadData() {
     if (data) {
       return Promise.resolve();
     }
-    return loadScript(editor.dataset.data).then(() => {
+    return Promise.all([loadScript(editor.dataset.data), window.codeEditor ? null :
+      loadScript(editor.dataset.codeEditor)]).then(() => {
       data = window.editorData;
       delete window.editorData;
     });
+  }
+
+  // Shows the file's panel and selects its tab; focus moves to the tab
+  // where the keyboard chose it.
+  function select(path, focusTab) {
+    for (const [each, {tab, panel, made}] of Object.entries(editors)) {
+      const chosen = each === path;
+      panel.hidden = !chosen;
+      if (tab) {
+        tab.setAttribute('aria-selected', String(chosen));
+        tab.tabIndex = chosen ? 0 : -1;
+        if (chosen && focusTab) {
+          tab.focus();
+        }
+      }
+      if (chosen) {
+        made.view.requestMeasure();  // laid out again, now that it shows
+      }
+    }
+  }
+
+  // The tabs, one per file, where the program has several: arrow keys,
+  // Home and End move between them, as a tab list's keys do.
+  function tabKeys(event) {
+    const all = [...tabList.querySelectorAll('[role="tab"]')];
+    const at = all.indexOf(event.currentTarget);
+    const to = {ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: all.length - 1}[event.key];
+    if (to === undefined) {
+      return;
+    }
+    event.preventDefault();
+    select(all[(to + all.length) % all.length].dataset.path, true);
+  }
+
+  function makeEditors() {
+    if (editors) {
+      return;
+    }
+    editors = {};
+    const kept = storedFiles() || {};
+    const paths = Object.keys(data.files);
+    const several = paths.length > 1;
+    tabList.hidden = !several;
+    paths.forEach((path, index) => {
+      const panel = document.createElement('div');
+      panel.className = 'editor-panel';
+      panel.id = `editor-panel-${index + 1}`;
+      panel.dataset.path = path;
+      let tab = null;
+      if (several) {
+        tab = document.createElement('button');
+        tab.type = 'button';
+        tab.className = 'editor-tab';
+        tab.id = `editor-tab-${index + 1}`;
+        tab.dataset.path = path;
+        tab.setAttribute('role', 'tab');
+        tab.setAttribute('aria-controls', panel.id);
+        const name = document.createElement('code');
+        name.textContent = path.split('/').pop();
+        tab.append(name);
+        tab.addEventListener('click', () => select(path, false));
+        tab.addEventListener('keydown', tabKeys);
+        tabList.append(tab);
+        panel.setAttribute('role', 'tabpanel');
+        panel.setAttribute('aria-labelledby', tab.id);
+      }
+      area.append(panel);
+      const made = window.codeEditor.make({
+        parent: panel, text: kept[path] ?? data.files[path], label: said('field-label', {path}),
+        changed: keep,
+      });
+      editors[path] = {tab, panel, made};
+    });
+    select(data.main, false);
   }
 
   function open() {
@@ -110,79 +206,87 @@
   }
 
   function show() {
-    field.value = stored() ?? data.files[data.main];
+    makeEditors();
     area.hidden = false;
     listing.hidden = true;
     editButton.hidden = true;
     for (const button of [resetButton, compileButton, checkButton]) {
       button.hidden = false;
     }
-    numberLines();
-    field.focus();
+    const shown = Object.values(editors).find(({panel}) => !panel.hidden);
+    shown.made.view.focus();
   }
 
-  // Escape arms leaving: the next Tab moves on instead of indenting.
-  let leaving = false;
-  field.addEventListener('keydown', (event) => {
-    if (event.key === 'Escape') {
-      leaving = true;
-      return;
-    }
-    if (event.key === 'Tab' && !leaving && !event.ctrlKey && !event.altKey && !event.metaKey) {
-      event.preventDefault();
-      const {selectionStart: start, selectionEnd: end, value} = field;
-      if (event.shiftKey) {
-        // Shift+Tab takes one indent off the start of the line.
-        const lineStart = value.lastIndexOf('\n', start - 1) + 1;
-        const removed = value.startsWith(INDENT, lineStart) ? INDENT.length : 0;
-        field.setRangeText('', lineStart, lineStart + removed, 'preserve');
-        field.setSelectionRange(Math.max(lineStart, start - removed),
-                                Math.max(lineStart, end - removed));
-      } else {
-        field.setRangeText(INDENT, start, end, 'end');
+  // The path of a file of the program that a message names, its ".."
+  // climbed; null where it names none of them.
+  function fileNamed(named) {
+    const parts = [];
+    for (const part of named.split('/')) {
+      if (part === '..') {
+        parts.pop();
+      } else if (part !== '.') {
+        parts.push(part);
       }
-      field.dispatchEvent(new Event('input'));
-      return;
     }
-    leaving = false;
-  });
-  field.addEventListener('blur', () => {
-    leaving = false;
-  });
-  field.addEventListener('input', () => {
-    store(field.value);
-    numberLines();
-  });
-  field.addEventListener('scroll', () => {
-    gutter.scrollTop = field.scrollTop;
-  });
+    const path = parts.join('/');
+    return Object.hasOwn(data.files, path) ? path : null;
+  }
 
-  // Puts the caret at the start of a line of the field, and the field in view.
-  function goToLine(line) {
-    const lines = field.value.split('\n');
-    let at = 0;
-    for (let i = 0; i < line - 1 && i < lines.length; i += 1) {
-      at += lines[i].length + 1;
-    }
-    field.focus();
-    field.setSelectionRange(at, at);
-    const height = field.scrollHeight / lines.length;
-    field.scrollTop = Math.max(0, (line - 3) * height);
+  // Puts the cursor at the start of a line of a file, its editor focused.
+  function goToLine(path, line) {
+    select(path, false);
+    editors[path].made.goToLine(line);
   }
 
   editButton.addEventListener('click', open);
   resetButton.addEventListener('click', () => {
+    for (const [path, {made}] of Object.entries(editors)) {
+      made.setText(data.files[path]);
+    }
     store(null);
-    field.value = data.files[data.main];
-    numberLines();
     messages.hidden = true;
     results.hidden = true;
     status.textContent = said('reset');
     if (window.runPanel) {
       window.runPanel.forget();
     }
-    field.focus();
+    select(data.main, false);
+    editors[data.main].made.view.focus();
   });
+
+  // Where two texts first differ: an offset in both.
+  function firstChange(before, after) {
+    let at = 0;
+    while (at < before.length && at < after.length && before[at] === after[at]) {
+      at += 1;
+    }
+    return at;
+  }
+
+  // "Try it in the editor": the exercise's changed main source in the
+  // editor, the cursor at the change, in view and focused, and the status
+  // naming the exercise by its title on the page.
+  for (const button of document.querySelectorAll('.editor-try')) {
+    button.addEventListener('click', () => {
+      loadData().then(() => {
+        show();
+        const {made} = editors[data.main];
+        const before = made.text();
+        const changed = data.exercises[Number(button.dataset.exercise) - 1];
+        made.setText(changed);
+        select(data.main, false);
+        messages.hidden = true;
+        results.hidden = true;
+        const title = document.getElementById(button.getAttribute('aria-describedby'));
+        status.textContent = said('exercise', {title: title.textContent.trim()});
+        editor.scrollIntoView({block: 'start'});
+        made.goTo(firstChange(before, changed));
+      }).catch(failed);
+    });
+  }
+  for (const shown of document.querySelectorAll('.exercise-try')) {
+    shown.hidden = false;  // the buttons, and the sentence that names them
+  }
 
   // ---------------------------------------------------------------------
   // The compiler: loaded once, on the first compile.
@@ -272,12 +376,12 @@
     return compilerReady;
   }
 
-  // Compiles the field's text with the program's other files: the result
+  // Compiles the program's files as the editors hold them: the result
   // {status, wasm, messages}.
   function compile() {
     const files = {};
-    for (const [path, text] of Object.entries(data.files)) {
-      files[path] = new TextEncoder().encode(path === data.main ? field.value : text);
+    for (const [path, text] of Object.entries(currentFiles())) {
+      files[path] = new TextEncoder().encode(text);
     }
     if (!compilerReady) {
       status.textContent = said('loading', {size: editor.dataset.megabytes});
@@ -299,25 +403,28 @@
     });
   }
 
-  // The compiler's messages, each place in the edited file a link to its
-  // line in the field; paths as the learner's folder has them.
+  // The compiler's messages, each place in one of the program's files a
+  // link to its line in the editor; paths as the learner's folder has them.
   function showMessages(text) {
     messages.textContent = '';
     messages.hidden = text === '';
     const shown = text.split('/src/').join('');
-    const place = new RegExp(`(${data.main.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}):(\\d+)(:\\d+)?`,
-                             'g');
     let at = 0;
-    for (const found of shown.matchAll(place)) {
+    for (const found of shown.matchAll(/([\w./-]+):(\d+)(:\d+)?/g)) {
+      const path = fileNamed(found[1]);
+      if (path === null) {
+        continue;
+      }
       messages.append(shown.slice(at, found.index));
       const link = document.createElement('a');
       link.href = '#';
       link.className = 'editor-place';
       link.textContent = found[0];
+      link.dataset.path = path;
       link.dataset.line = found[2];
       link.addEventListener('click', (event) => {
         event.preventDefault();
-        goToLine(Number(found[2]));
+        goToLine(path, Number(found[2]));
       });
       messages.append(link);
       at = found.index + found[0].length;
@@ -591,11 +698,11 @@
     }).catch(failed).finally(() => busy(false));
   });
 
-  if (stored() !== null) {
+  if (storedFiles() !== null) {
     // An edit kept from before: shown as it was left.
     loadData().then(() => {
       show();
-      field.blur();
+      document.activeElement.blur();
     }).catch(failed);
   }
   editor.hidden = false;

@@ -29,7 +29,13 @@ module.exports = [
     languageOptions: {sourceType: 'module', globals: globals.worker},
   },
   {
-    files: ['site/make_compiler.mjs'],
+    // The code editor's setup, which the site's build bundles with
+    // CodeMirror into a classic script of the page (an ES module in a page).
+    files: ['site/run/code_editor.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.browser},
+  },
+  {
+    files: ['site/make_compiler.mjs', 'site/make_editor.mjs'],
     languageOptions: {sourceType: 'module', globals: globals.node},
   },
   {
@@ -74,7 +80,11 @@ module.exports = [
   {
     // Not scripts of their own: em++ puts script_begin.js and script_end.js
     // around its output, and reads streams.js, a library in its own
-    // template syntax ({{{ }}}), into the program's script.
+    // template syntax ({{{ }}}), into the program's script. And what is not
+    // the project's own writing: the npm packages, and what the builds make
+    // in build/, among it the bundles of the in-page compiler and of the
+    // code editor (run/compiler.js, run/codemirror.js), which are
+    // CodeMirror's, esbuild's and the compiler package's code, minified.
     ignores: ['wasm/script_begin.js', 'wasm/script_end.js', 'wasm/streams.js',
               'build/**', '**/node_modules/**'],
   },

@@ -1,23 +1,35 @@
 """The editor of the pages in a real browser, from disk: "Edit" on a
-program's listing gives a field of its source, "Compile and run" compiles
-the edit in the page with the in-page compiler and runs it in the page's
-run panel, and "Check" runs it on every case of the page, in headless
-Chromium driven through WebDriver. An edited string literal is printed; an
-edited input program answers its dialogue line by line, and what a
-destructor writes while a waiting run unwinds is not shown; a compile error
-is shown at its line, a link that moves the field there; the account's
-exception is thrown and caught as natively; an edit that never ends is
-stopped by Stop and, run again, by Ctrl+C; Check passes every case of an
-unchanged program and fails exactly the cases a change breaks, in the words
-of sprawdz; the edit is kept across a reload until Reset; the editor is
-used with the keyboard alone; and axe-core finds nothing with the editor
-open. Nothing here depends on the machine's speed: each bound on a time is
-one a slow, busy machine meets with room.
+program's listing gives a code editor (CodeMirror) of its files, "Compile
+and run" compiles the edit in the page with the in-page compiler and runs
+it in the page's run panel, and "Check" runs it on every case of the page,
+in headless Chromium driven through WebDriver. An edited string literal is
+printed; an edited input program answers its dialogue line by line, and
+what a destructor writes while a waiting run unwinds is not shown; a
+compile error is shown at its line, a link that moves the editor's cursor
+there; the account's exception is thrown and caught as natively; an edit
+that never ends is stopped by Stop and, run again, by Ctrl+C; Check passes
+every case of an unchanged program and fails exactly the cases a change
+breaks, in the words of sprawdz; the edit is kept across a reload until
+Reset; C++ is highlighted in both colour schemes; a grade program's header
+is a tab of its own whose edit the compile takes; "Try it in the editor"
+makes an exercise's change, and Check then fails exactly the cases the
+exercise says change; the editor is used with the keyboard alone (Tab
+indents, Enter keeps the indent, Escape then Tab leaves); and the Nu HTML
+Checker and axe-core find nothing with the editor open. Nothing here
+depends on the machine's speed: each bound on a time is one a slow, busy
+machine meets with room.
 
     test_editor.py --site <site folder> --edition pl|en --chromium <chromium>
                    --chromedriver <chromedriver> --screenshots <folder>
-                   --build <build folder> --ctest <ctest> --root <source root> [<test> ...]
+                   --build <build folder> --ctest <ctest> --root <source root>
+                   --java <java> [<test> ...]
 """
+import pathlib
+import re
+import subprocess
+import tempfile
+
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.wait import WebDriverWait
@@ -28,6 +40,9 @@ from browser import said, script
 
 # How long loading the compiler and a compile may take on a busy machine.
 COMPILE_SECONDS = 240
+# The W3C's Nu HTML Checker, pinned in package-lock.json beside this file.
+VNU = (pathlib.Path(__file__).resolve().parent / "node_modules" / "vnu-jar" / "build" / "dist"
+       / "vnu.jar")
 
 
 class Editor(browser.Chromium):
@@ -38,11 +53,25 @@ class Editor(browser.Chromium):
         program = self.built.program(name)
         return (self.settings.options.root / program.sources[0]).read_text(encoding="utf-8")
 
-    def edit(self, name, text):
-        """Opens the program's page and puts text in its editor."""
+    def edit(self, name, text, path=None):
+        """Opens the program's page and puts text in its editor, in place of
+        the file at path (the main source where None)."""
         self.open(name)
         self.driver.set_script_timeout(60)
-        self.driver.execute_async_script(script("set_edit"), text)
+        self.driver.execute_async_script(script("set_edit"), text, path)
+
+    def state(self):
+        """What the editor holds: {files: {path: text}, shown: {path, line,
+        offset, focused}} of the file whose panel shows."""
+        return self.driver.execute_script(script("editor_state"))
+
+    def chord(self, modifier, key):
+        """Presses key with modifier held, at the element with the focus."""
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def focused_in_editor(self):
+        return self.driver.execute_script(
+            "return document.activeElement.classList.contains('cm-content')")
 
     def find(self, selector):
         return self.driver.find_element(By.CSS_SELECTOR, selector)
@@ -142,14 +171,17 @@ class Editor(browser.Chromium):
         self.assertIn("jeden", messages)
         self.assertIn("error", messages)
         self.assertNotIn("/src/", messages)
-        # The place is a link that puts the caret at the start of its line.
+        # The place is a link that puts the editor's cursor at the start of
+        # its line, the editor focused, from a cursor elsewhere.
         link = self.find(".editor-place")
         self.assertEqual(link.get_attribute("data-line"), str(number))
+        self.assertNotEqual(self.state()["shown"]["line"], number)
         link.click()
-        field = self.find(".editor-text")
-        self.assertEqual(self.driver.switch_to.active_element, field)
-        caret = self.driver.execute_script("return arguments[0].selectionStart", field)
-        self.assertEqual(caret, len("".join(lines[:number - 1])))
+        shown = self.state()["shown"]
+        self.assertEqual(shown["line"], number)
+        self.assertEqual(shown["offset"], len("".join(lines[:number - 1])))
+        self.assertTrue(shown["focused"])
+        self.assertTrue(self.focused_in_editor())
         # Nothing ran.
         self.assertEqual(self.text(".run-screen"), "")
 
@@ -332,24 +364,47 @@ class Editor(browser.Chromium):
         self.assertEqual(shown["summary"],
                          said("%(passed)s of %(count)s case passed", passed="0", count="1"))
 
+    def scripts_added(self):
+        """The file names of the scripts the page has had, as
+        scripts/record_scripts.js keeps them."""
+        return [address.rsplit("/", 1)[-1]
+                for address in self.driver.execute_script("return window.scriptsAdded")]
+
     def test_the_edit_is_kept_until_reset(self):
         source = self.source("print_3_1")
         edited = source.replace("3", "4")
         self.edit("print_3_1", edited)
+        # The scripts each document gets, from here on (not the performance
+        # log, which holds the compiler's scripts of the tests before).
+        recording = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                                {"source": script("record_scripts")})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                        recording)
         self.driver.refresh()
-        field = self.find(".editor-text")
-        # The page loads the program's files for its editor, then shows it.
-        WebDriverWait(self.driver, 60).until(lambda driver: field.is_displayed())
-        self.assertEqual(field.get_attribute("value"), edited)
+        # The page loads the program's files and its editor, then shows it.
+        WebDriverWait(self.driver, 60).until(lambda driver: driver.execute_script(
+            "return document.querySelector('.cm-editor') !== null"))
+        path = self.built.program("print_3_1").sources[0].as_posix()
+        self.assertEqual(self.state()["files"], {path: edited})
         self.assertFalse(self.find("#listing-1").is_displayed())
+        loaded = self.scripts_added()
+        self.assertIn("codemirror.js", loaded)
+        self.assertIn("edit-print_3_1.js", loaded)
         self.find(".editor-reset").click()
-        self.assertEqual(field.get_attribute("value"), source)
+        self.assertEqual(self.state()["files"], {path: source})
         self.driver.refresh()
-        # Nothing kept: the page shows its listing and the button to edit.
-        self.assertFalse(self.find(".editor-text").is_displayed())
+        # Nothing kept: the page shows its listing and the button to edit,
+        # and has loaded neither the editor nor the program's files.
+        self.assertTrue(self.find("#listing-1").is_displayed())
         self.assertTrue(self.find(".editor-edit").is_displayed())
+        self.assertFalse(self.driver.execute_script("return 'codeEditor' in window"))
+        loaded = self.scripts_added()
+        self.assertIn("editor.js", loaded)
+        self.assertNotIn("codemirror.js", loaded)
+        self.assertNotIn("edit-print_3_1.js", loaded)
 
     def test_the_editor_by_the_keyboard_alone(self):
+        source = self.source("print_3_1")
         self.open("print_3_1")
         self.driver.execute_script("localStorage.clear()")
         self.driver.refresh()
@@ -362,35 +417,188 @@ class Editor(browser.Chromium):
                 break
         else:
             self.fail("Tab never reaches the Edit button")
-        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        field = self.find(".editor-text")
-        WebDriverWait(self.driver, 60).until(
-            lambda driver: driver.switch_to.active_element == field)
-        self.driver.execute_script("arguments[0].setSelectionRange(0, 0)", field)
-        # Tab indents, in the field.
-        field.send_keys(Keys.TAB)
-        self.assertEqual(self.driver.switch_to.active_element, field)
-        self.assertEqual(field.get_attribute("value"), "    " + self.source("print_3_1"))
-        # Escape, then Tab, leaves it, with nothing added.
-        field.send_keys(Keys.ESCAPE)
-        field.send_keys(Keys.TAB)
-        self.assertNotEqual(self.driver.switch_to.active_element, field)
-        self.assertEqual(field.get_attribute("value"), "    " + self.source("print_3_1"))
-        # Shift+Tab, back in the field, takes the indent off again.
-        self.driver.execute_script("arguments[0].focus();"
-                                   "arguments[0].setSelectionRange(4, 4)", field)
-        field.send_keys(Keys.SHIFT, Keys.TAB)
-        self.assertEqual(field.get_attribute("value"), self.source("print_3_1"))
+        self.press(Keys.ENTER)
+        WebDriverWait(self.driver, 60).until(lambda driver: self.focused_in_editor())
+        self.assertEqual(self.state()["shown"]["offset"], 0)
+        # Tab indents the line by four spaces, in the editor.
+        self.press(Keys.TAB)
+        self.assertTrue(self.focused_in_editor())
+        self.assertEqual(list(self.state()["files"].values()), ["    " + source])
+        # Shift+Tab takes the indent off again.
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertTrue(self.focused_in_editor())
+        self.assertEqual(list(self.state()["files"].values()), [source])
+        # Enter at the end of main's first line starts the next line at the
+        # body's indent; typing goes there; Ctrl+Z takes it all back.
+        lines = source.splitlines(keepends=True)
+        number = next(i for i, line in enumerate(lines, 1) if line.startswith("int main"))
+        self.driver.execute_script(
+            "const view = codeEditor.EditorView.findFromDOM(document.querySelector('.cm-editor'));"
+            "view.dispatch({selection: {anchor: view.state.doc.line(arguments[0]).to}});",
+            number)
+        self.press(Keys.ENTER)
+        self.press("int x = 1;")
+        typed = "".join(lines[:number]) + "    int x = 1;\n" + "".join(lines[number:])
+        self.assertEqual(list(self.state()["files"].values()), [typed])
+        self.chord(Keys.CONTROL, "z")
+        self.assertEqual(list(self.state()["files"].values()), [source])
+        # Escape, then Tab, leaves it, with nothing added: the focus moves to
+        # what follows the editor.
+        self.press(Keys.ESCAPE)
+        self.press(Keys.TAB)
+        self.assertFalse(self.focused_in_editor())
+        self.assertEqual(list(self.state()["files"].values()), [source])
+        # Back in it, Tab indents again: Escape held one Tab only.
+        self.chord(Keys.SHIFT, Keys.TAB)
+        self.assertTrue(self.focused_in_editor())
+        self.press(Keys.TAB)
+        self.assertTrue(self.focused_in_editor())
+        self.assertNotEqual(list(self.state()["files"].values()), [source])
         self.driver.execute_script("localStorage.clear()")
 
-    def test_axe_finds_nothing_with_the_editor_open(self):
-        source = self.source("account")
-        self.edit("account", source.replace("int main() {", "int main() {\n    int x;"))
-        self.assertEqual(self.compile_and_run(), "exit")  # a warning, shown
+    def test_cpp_is_highlighted_in_both_colour_schemes(self):
+        # A keyword, a string literal and plain text each in a colour of its own.
+        self.open("print_3_1")
+        self.find(".editor-edit").click()
+        WebDriverWait(self.driver, 60).until(lambda driver: self.focused_in_editor())
+        colours = ("const pick = (selector) => [...document.querySelectorAll(selector)]"
+                   ".map((node) => [node.textContent, getComputedStyle(node).color]);"
+                   "return [pick('.cm-content .tok-keyword'), pick('.cm-content .tok-string'),"
+                   " getComputedStyle(document.querySelector('.cm-line')).color];")
+        for dark in (False, True):
+            self.set_dark(dark)
+            keywords, strings, plain = self.driver.execute_script(colours)
+            self.assertIn("return", [text for text, _ in keywords])
+            self.assertIn('" "', [text for text, _ in strings])
+            keyword = dict(keywords)["return"]
+            string = dict(strings)['" "']
+            self.assertEqual(len({keyword, string, plain}), 3, (dark, keyword, string, plain))
+        self.set_dark(False)
+
+    def test_a_grade_programs_header_is_a_tab_the_compile_takes(self):
+        program = self.built.program("grades_raw")
+        main, header = [path.as_posix() for path in program.sources]
+        header_text = (self.settings.options.root / header).read_text(encoding="utf-8")
+        # The unchanged program first: what Check gives without the edit.
+        self.edit("grades_raw", self.source("grades_raw"))
+        before = {case["key"] for case in self.check()["cases"] if not case["passed"]}
+        # The tabs: one per file, the main source's selected, its panel shown.
+        tabs = self.driver.find_elements(By.CSS_SELECTOR, ".editor-tabs [role=tab]")
+        self.assertEqual(self.find(".editor-tabs").get_attribute("role"), "tablist")
+        self.assertEqual([tab.get_attribute("data-path") for tab in tabs], [main, header])
+        self.assertEqual([tab.get_attribute("aria-selected") for tab in tabs], ["true", "false"])
+        for tab in tabs:
+            panel = self.find(f"#{tab.get_attribute('aria-controls')}")
+            self.assertEqual(panel.get_attribute("role"), "tabpanel")
+            self.assertEqual(panel.get_attribute("aria-labelledby"), tab.get_attribute("id"))
+        # The arrow key moves to the header's tab and shows its panel.
+        tabs[0].click()
+        self.press(Keys.ARROW_RIGHT)
+        self.assertEqual(self.driver.switch_to.active_element, tabs[1])
+        self.assertEqual([tab.get_attribute("aria-selected") for tab in tabs], ["false", "true"])
+        self.assertEqual(self.state()["shown"]["path"], header)
+        # The average rounded down to a whole number, in the header.
+        edited = header_text.replace("#include <memory>", "#include <cmath>\n#include <memory>")
+        edited = edited.replace("return suma / static_cast<double>(ile);",
+                                "return std::floor(suma / static_cast<double>(ile));")
+        self.assertEqual(edited.count("std::floor"), 1)
+        self.driver.execute_async_script(script("set_edit"), edited, header)
+        self.assertEqual(self.state()["files"], {main: self.source("grades_raw"),
+                                                 header: edited})
+        # Every case whose average has a fractional part now prints another;
+        # the rest print as before.
+        fractional = set()
+        for key in self.case_keys():
+            expected = (self.settings.options.root / "tests" / "golden" /
+                        f"{key}.out").read_text(encoding="utf-8")
+            if re.search(r"^Średnia: -?\d+\.\d+$", expected, flags=re.M):
+                fractional.add(key)
+        self.assertTrue(fractional)
+        after = {case["key"] for case in self.check()["cases"] if not case["passed"]}
+        self.assertEqual(after, fractional | before)
+        self.assertFalse(fractional & before)
+        # Reset brings back both files.
+        self.find(".editor-reset").click()
+        self.assertEqual(self.state()["files"], {main: self.source("grades_raw"),
+                                                 header: header_text})
+
+    def case_keys(self):
+        """The keys of the cases that the open page shows."""
+        return sorted({pre.get_attribute("data-case")
+                       for pre in self.driver.find_elements(By.CSS_SELECTOR, "[data-case]")
+                       if pre.tag_name != "li"})
+
+    def test_try_it_in_the_editor_makes_the_exercises_change(self):
+        # Each exercise of array_sum, whose unchanged program passes every
+        # case: Check fails exactly the cases that its answer names.
+        self.open("array_sum")
+        exercises = self.driver.find_elements(By.CSS_SELECTOR, ".exercise")
+        self.assertGreater(len(exercises), 1)
+        for number in range(1, len(exercises) + 1):
+            with self.subTest(exercise=number):
+                self.open("array_sum")
+                self.driver.execute_script("localStorage.clear()")
+                self.open("array_sum")
+                exercise = self.driver.find_elements(By.CSS_SELECTOR, ".exercise")[number - 1]
+                title = exercise.find_element(By.TAG_NAME, "h3").text
+                changes = self.driver.execute_script(
+                    "return [...arguments[0].querySelectorAll('.changes code')]"
+                    ".map((code) => code.textContent)", exercise)
+                replace, with_ = [pre.get_attribute("textContent") for pre in
+                                  exercise.find_elements(By.CSS_SELECTOR, "pre.change")]
+                button = exercise.find_element(By.CSS_SELECTOR, ".editor-try")
+                self.assertEqual(button.text, said("Try it in the editor"))
+                button.click()
+                WebDriverWait(self.driver, 60).until(lambda driver: self.focused_in_editor())
+                self.assertEqual(self.text(".editor-status"), said(
+                    "The change of the exercise “%(title)s” is made in the editor: compile and "
+                    "run it, or check it on every case.", title=title))
+                # The change as the page shows it, made once, the cursor on
+                # the first line it changes.
+                source = self.source("array_sum")
+                state = self.state()
+                self.assertEqual(list(state["files"].values()),
+                                 [source.replace(replace, with_, 1)])
+                self.assertNotEqual(with_, replace)
+                self.assertEqual(state["shown"]["line"],
+                                 source[:source.index(replace)].count("\n") + 1)
+                shown = self.check()
+                failed = [case["key"] for case in shown["cases"] if not case["passed"]]
+                self.assertEqual(sorted(failed), sorted(changes))
+        self.driver.execute_script("localStorage.clear()")
+
+    def open_with_messages(self):
+        """grades_raw's page with its editor open on a warning: its two tabs,
+        the compiler's messages with their links, and Check's results."""
+        source = self.source("grades_raw")
+        self.edit("grades_raw", source.replace("int main() {", "int main() {\n    int x;"))
+        self.check()  # a warning, shown
         self.assertTrue(self.find(".editor-messages").is_displayed())
+        self.assertTrue(self.driver.find_elements(By.CSS_SELECTOR, ".editor-place"))
+
+    def test_the_nu_checker_finds_nothing_with_the_editor_open(self):
+        # The live document, as the editor, its tabs, the messages and the
+        # results made it, checked as the pages are (site.nu-checker).
+        self.open_with_messages()
+        html = self.driver.execute_script(script("live_document"))
+        self.assertIn('class="cm-editor', html)
+        with tempfile.TemporaryDirectory() as folder:
+            page = pathlib.Path(folder) / "grades_raw.html"
+            page.write_text(html, encoding="utf-8")
+            checked = subprocess.run(
+                [self.settings.options.java, "-jar", str(VNU), "--Werror", "--format", "gnu",
+                 str(page)], capture_output=True, text=True, check=False)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
+    def test_axe_finds_nothing_with_the_editor_open(self):
+        self.open_with_messages()
         for view in axe_check.views(self.driver):
             found = axe_check.violations(self.driver)
             self.assertFalse(found, f"{view}:\n{axe_check.describe(found)}")
+        # And with the header's tab chosen.
+        self.find(".editor-tab:not([aria-selected=true])").click()
+        found = axe_check.violations(self.driver)
+        self.assertFalse(found, axe_check.describe(found))
         self.driver.execute_script("localStorage.clear()")
 
     def tearDown(self):
@@ -398,4 +606,7 @@ class Editor(browser.Chromium):
 
 
 if __name__ == "__main__":
-    browser.main(browser.parser(__doc__))
+    parser = browser.parser(__doc__)
+    parser.add_argument("--java", required=True,
+                        help="the Java that runs the Nu HTML Checker (default-jre-headless)")
+    browser.main(parser)

@@ -611,18 +611,22 @@ class Pages(unittest.TestCase):
     def test_program_scripts_stay_small(self):
         scripts = sorted((SITE / "run").glob("*.js"))
         names = {program.name for program in self.build_manifest.programs}
-        # The editor's: its script and each program's files and cases, the
-        # compiler's workers and the pieces of the compiler, loaded in turn.
+        # The editor's: its script, its CodeMirror and each program's files
+        # and cases, the compiler's workers and the pieces of the compiler,
+        # loaded in turn.
         pieces = {script.stem for script in scripts if re.fullmatch(r"compiler-\d+", script.stem)}
-        editor = ({"editor", "compiler"} | {f"edit-{name}" for name in names} | pieces
-                  if EDITOR else set())
+        editor = ({"editor", "codemirror", "compiler"} | {f"edit-{name}" for name in names}
+                  | pieces if EDITOR else set())
         self.assertEqual(EDITOR, bool(pieces))
         self.assertEqual({script.stem for script in scripts}, names | {"panel"} | editor)
         for script in scripts:
             with self.subTest(script=script.name):
                 # A piece is at most 4 MiB of base64 with its call around it.
+                # CodeMirror, minified with its licences, loaded on Edit only,
+                # is about 440 kB; unminified it would be about three times that.
                 self.assertLessEqual(script.stat().st_size,
-                                     4 * 1024 * 1024 + 100 if script.stem in pieces else 400_000)
+                                     4 * 1024 * 1024 + 100 if script.stem in pieces
+                                     else 500_000 if script.stem == "codemirror" else 400_000)
 
 
 class Downloads(unittest.TestCase):

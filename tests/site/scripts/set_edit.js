@@ -1,9 +1,9 @@
-// Opens the page's editor and puts arguments[0] in its field in place of
-// the program's source, as typing would: the field's input event follows.
-// Asynchronous: done once the field is there.
-const [text, done] = arguments;
+// Opens the page's editor and puts arguments[0] in place of the text of
+// the file arguments[1] (the main source where none is named), as one
+// change through its CodeMirror view, as an edit of the learner's is.
+// Asynchronous: done once the editor is there.
+const [text, path, done] = arguments;
 const editor = document.querySelector('.editor');
-const field = editor.querySelector('.editor-text');
 const edit = editor.querySelector('.editor-edit');
 if (!edit.hidden) {
   edit.click();
@@ -13,8 +13,10 @@ const put = () => {
     setTimeout(put, 20);
     return;
   }
-  field.value = text;
-  field.dispatchEvent(new Event('input'));
+  const panel = path === null ? editor.querySelector('.editor-panel')
+    : editor.querySelector(`.editor-panel[data-path="${path}"]`);
+  const view = window.codeEditor.EditorView.findFromDOM(panel.querySelector('.cm-editor'));
+  view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text}});
   done(null);
 };
 put();
