@@ -530,7 +530,10 @@ class Editor(browser.Chromium):
 
     def test_try_it_in_the_editor_makes_the_exercises_change(self):
         # Each exercise of array_sum, whose unchanged program passes every
-        # case: Check fails exactly the cases that its answer names.
+        # case: Check fails the cases that its answer names, by their
+        # bytes, and besides them only cases whose flush points the change
+        # moves (untying std::cin from std::cout changes no byte, but the
+        # prompts no longer leave the program before the reads).
         self.open("array_sum")
         exercises = self.driver.find_elements(By.CSS_SELECTOR, ".exercise")
         self.assertGreater(len(exercises), 1)
@@ -563,8 +566,17 @@ class Editor(browser.Chromium):
                 self.assertEqual(state["shown"]["line"],
                                  source[:source.index(replace)].count("\n") + 1)
                 shown = self.check()
-                failed = [case["key"] for case in shown["cases"] if not case["passed"]]
-                self.assertEqual(sorted(failed), sorted(changes))
+                failed = {case["key"]: case["text"] for case in shown["cases"]
+                          if not case["passed"]}
+                self.assertLessEqual(set(changes), set(failed))
+                flush_words = (said("no flush in line %(line)s (after %(after)s): here the case "
+                                    "needs this: %(why)s", line="", after="", why="")
+                               .split(" ")[:3])
+                for key in set(failed) - set(changes):
+                    words = failed[key].split(": ", 1)[1].split(" ")[:3]
+                    self.assertEqual(words, flush_words, failed[key])
+                if not changes:
+                    self.assertTrue(failed, "untying the streams moves the prompts' flushes")
         self.driver.execute_script("localStorage.clear()")
 
     def open_with_messages(self):

@@ -178,7 +178,7 @@ const editing = {skip: options.editor ? false : 'the pages were built without th
 // Opens the program's page and puts text in its editor.
 async function edit(name, text) {
   await open(name);
-  await script('set_edit', text);
+  await script('set_edit', text, null);
 }
 
 // Presses button (Compile and run, or Check) and waits until it can be
