@@ -1,9 +1,12 @@
 // Gives standard output the buffer it has natively at a pipe. glibc's stdio
 // buffers a pipe fully, 4096 bytes, from the first byte on; wasi-libc's
 // standard output starts line-buffered and turns fully buffered only at its
-// first write, so without this the first line of every program would leave
-// it at its line feed, a flush the native program does not make. Every
-// program the in-page compiler builds links this object (compiler/program.mjs).
+// first write, so without this the first write of every program that holds
+// a line feed would leave it at once, a flush the native program does not
+// make. Past 4096 bytes the two still cut the output at other places:
+// wasi-libc writes the full buffer together with the piece that did not
+// fit, where glibc writes 4096 bytes at a time. Every program the in-page
+// compiler builds links this object (compiler/program.mjs).
 #include <cstdio>
 
 namespace {

@@ -107,9 +107,10 @@ FLUSH_SENTENCE_GOES_ON = {"pl": True, "en": False}
 
 def needed_flush(sentence, language):
     """A cause's sentence as the checker says it after "here the case needs
-    this:": without its full stop, and in a language where it goes on the
-    sentence before it, with a small first letter."""
+    this:": without its full stop, and in a language where it continues the
+    sentence before it, with a lower-case first letter (an ASCII capital
+    only, as sprawdz lowers it)."""
     sentence = sentence.removesuffix(".")
-    if FLUSH_SENTENCE_GOES_ON[language] and sentence[:1].isupper():
+    if FLUSH_SENTENCE_GOES_ON[language] and "A" <= sentence[:1] <= "Z":
         sentence = sentence[0].lower() + sentence[1:]
     return sentence

@@ -214,7 +214,7 @@ class Editor(browser.Chromium):
             ""]))
         self.assertEqual(self.compile_and_run(), "exit")
         self.assertEqual(self.text(".run-status"), said(
-            "Killed by signal 6 (SIGABRT) where the library throws %(name)s: the standard "
+            "Killed by signal 6 (SIGABRT) where the library would throw %(name)s: the standard "
             "library of the compiler in this page was built without exceptions, so it stops the "
             "program there instead of throwing. Built by g++ or clang++, the program throws "
             "%(name)s here, and a catch for it catches it. A shell shows %(status)s.",
@@ -223,7 +223,7 @@ class Editor(browser.Chromium):
         shown = self.check()
         self.assertEqual(shown["cases"][0]["text"], "".join([
             said("FAILED"), f" {shown['cases'][0]['key']}: ",
-            said("the program was stopped (SIGABRT) where the library throws %(name)s: the "
+            said("the program was stopped (SIGABRT) where the library would throw %(name)s: the "
                  "standard library of the compiler in this page was built without exceptions; "
                  "built by g++ or clang++, the program throws it there, and a catch for it "
                  "catches it", name="std::invalid_argument"),
@@ -555,7 +555,7 @@ class Editor(browser.Chromium):
                 WebDriverWait(self.driver, 60).until(lambda driver: self.focused_in_editor())
                 self.assertEqual(self.text(".editor-status"), said(
                     "The change of the exercise “%(title)s” is made in the editor: compile and "
-                    "run it, or check it on every case.", title=title))
+                    "run the program, or check it on every case.", title=title))
                 # The change as the page shows it, made once, the cursor on
                 # the first line it changes.
                 source = self.source("array_sum")
