@@ -1,0 +1,482 @@
+// Running a command with its limits, and the files (run.hpp).
+#include "run.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "words.hpp"
+
+namespace sprawdz {
+
+namespace {
+
+void setLimit(int resource, rlim_t soft, rlim_t hard) {
+    const rlimit limit{soft, hard};
+    setrlimit(resource, &limit);
+}
+
+// The processes of our runs now going: an orphan adopted by us is reaped
+// only where it is none of them, so that no run's status is taken from it.
+std::mutex livePidsLock;
+std::set<pid_t> livePids;
+
+// Our children now, as the kernel lists them for each of our threads.
+std::vector<pid_t> ourChildren() {
+    std::vector<pid_t> children;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return children;
+    }
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream list(std::string("/proc/self/task/") + task->d_name + "/children");
+        for (pid_t pid = 0; list >> pid;) {
+            children.push_back(pid);
+        }
+    }
+    closedir(tasks);
+    return children;
+}
+
+// Reaps the adopted orphans that have ended, sparing our runs' own children.
+void reapOrphans(bool endThem) {
+    for (const pid_t child : ourChildren()) {
+        {
+            const std::lock_guard<std::mutex> lock(livePidsLock);
+            if (livePids.count(child) != 0) {
+                continue;
+            }
+        }
+        if (endThem) {
+            kill(child, SIGKILL);
+        }
+        waitpid(child, nullptr, endThem ? 0 : WNOHANG);
+    }
+}
+
+}  // namespace
+
+void becomeSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+
+void endAdoptedOrphans() {
+    // An orphan's own children come to us as it ends: until none is left.
+    for (int round = 0; round < 1000 && !ourChildren().empty(); ++round) {
+        reapOrphans(true);
+    }
+}
+
+void killUser(uid_t uid) {
+    const pid_t killer = fork();
+    if (killer == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) {
+            _exit(1);
+        }
+        // Every process this user may signal, but the caller; again, for
+        // any made meanwhile, until there is none.
+        for (int round = 0; round < 1000; ++round) {
+            if (kill(-1, SIGKILL) != 0 && errno == ESRCH) {
+                break;
+            }
+        }
+        _exit(0);
+    }
+    if (killer > 0) {
+        waitpid(killer, nullptr, 0);
+    }
+}
+
+unsigned long long processesOf(uid_t uid) {
+    unsigned long long count = 0;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return 0;
+    }
+    while (const dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') {
+            continue;
+        }
+        std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
+        bool mine = false;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Uid:", 0) == 0) {
+                std::istringstream fields(line.substr(4));
+                unsigned long long real = 0;
+                fields >> real;
+                mine = real == uid;
+            } else if (mine && line.rfind("Threads:", 0) == 0) {
+                count += std::stoull(line.substr(8));
+            }
+        }
+    }
+    closedir(proc);
+    return count;
+}
+
+Outcome runCommand(const Run& run) {
+    Outcome outcome;
+    int in[2], out[2], err[2], rep[2], failed[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
+        pipe2(rep, O_CLOEXEC) != 0 || pipe2(failed, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    }
+    // Everything the child needs is made before the fork: a child of a
+    // process with threads may not allocate.
+    std::vector<char*> argv;
+    for (const std::string& word : run.command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& setting : run.environment) {
+        envp.push_back(const_cast<char*>(setting.c_str()));
+    }
+    envp.push_back(nullptr);
+    const Limits& limits = run.limits;
+    const rlim_t processes = static_cast<rlim_t>(
+        run.keeper == Keeper::Group ? run.othersProcesses + limits.processes : limits.processes);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    }
+    if (pid == 0) {
+        // A session of its own, with no terminal, so that one signal reaches
+        // its group; SIGPIPE as a program gets it from a shell.
+        setsid();
+        std::signal(SIGPIPE, SIG_DFL);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(run.mergeErrors ? out[1] : err[1], 2);
+        if (run.reportFd) {
+            dup2(rep[1], 3);
+            // strace opens it anew as /dev/fd/3, which the pipe's owner must allow.
+            if (run.uid != 0) {
+                (void)!fchown(3, run.uid, run.uid);
+            }
+        }
+        // No descriptor of ours reaches it but those above.
+        close_range(run.reportFd ? 4 : 3, ~0U, CLOSE_RANGE_CLOEXEC);
+        // SIGXCPU at the limit, which says why; SIGKILL a second later.
+        setLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds),
+                 static_cast<rlim_t>(limits.cpuSeconds + 1));
+        if (limits.addressSpace != 0) {
+            setLimit(RLIMIT_AS, limits.addressSpace, limits.addressSpace);
+        }
+        setLimit(RLIMIT_FSIZE, limits.fileBytes, limits.fileBytes);
+        setLimit(RLIMIT_CORE, 0, 0);
+        setLimit(RLIMIT_NOFILE, limits.openFiles, limits.openFiles);
+        // In a sandbox the count is set inside it, where only its own
+        // processes are counted.
+        if (run.keeper != Keeper::Sandbox) {
+            setLimit(RLIMIT_NPROC, processes, processes);
+        }
+        if (!run.folder.empty() && chdir(run.folder.c_str()) != 0) {
+            const int error = errno;
+            (void)!write(failed[1], &error, sizeof error);
+            _exit(127);
+        }
+        if (run.uid != 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(run.uid) != 0 || setuid(run.uid) != 0)) {
+            const int error = errno;
+            (void)!write(failed[1], &error, sizeof error);
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        (void)!write(failed[1], &error, sizeof error);
+        _exit(127);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(livePidsLock);
+        livePids.insert(pid);
+    }
+    for (const int fd : {in[0], out[1], err[1], rep[1], failed[1]}) {
+        close(fd);
+    }
+    int error = 0;
+    if (read(failed[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error)) {
+        outcome.notStarted = true;
+        outcome.startError = error;
+    }
+    close(failed[0]);
+    // A descriptor that polls readable when the process ends (Linux 5.3).
+    const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+    std::size_t typed = 0;
+    int input = in[1];
+    if (run.input.empty()) {
+        close(input);
+        input = -1;
+    }
+    struct Stream {
+        int fd;
+        std::string* text;
+    };
+    std::vector<Stream> streams{
+        {out[0], &outcome.out}, {err[0], &outcome.err}, {rep[0], &outcome.report}};
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(limits.wallSeconds));
+    bool exited = false;
+    bool ended = false;
+    int status = 0;
+    // Ends the command and all it started: the sandbox with it, or its
+    // process group, or every process of its own user.
+    auto end = [&] {
+        if (ended) {
+            return;
+        }
+        ended = true;
+        kill(-pid, SIGKILL);
+        if (run.keeper == Keeper::OwnUser && run.uid != 0) {
+            killUser(run.uid);
+        }
+    };
+    // Once it has ended, what a stray process of it may still hold open is
+    // read for a moment at most.
+    Clock::time_point drainUntil = Clock::time_point::max();
+    auto open = [&] {
+        return std::any_of(streams.begin(), streams.end(),
+                           [](const Stream& s) { return s.fd >= 0; });
+    };
+    while (open() || !exited) {
+        const auto now = Clock::now();
+        if (!exited && (exitFd < 0 || ended) && waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+        }
+        if (exited && drainUntil == Clock::time_point::max()) {
+            end();
+            drainUntil = now + std::chrono::milliseconds(200);
+        }
+        if (!exited && now >= deadline) {
+            outcome.timedOut = true;
+            end();
+        }
+        if (now >= drainUntil) {
+            break;
+        }
+        std::vector<pollfd> watched;
+        for (const Stream& s : streams) {
+            if (s.fd >= 0) {
+                watched.push_back({s.fd, POLLIN, 0});
+            }
+        }
+        if (input >= 0) {
+            watched.push_back({input, POLLOUT, 0});
+        }
+        if (!exited && exitFd >= 0) {
+            watched.push_back({exitFd, POLLIN, 0});
+        }
+        const auto until = std::min(exited ? drainUntil : deadline, drainUntil);
+        long wait = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1);
+        if (ended && !exited) {
+            wait = std::min(wait, 10L);  // ended: its exit is near
+        }
+        if (exitFd < 0 && !exited) {
+            wait = std::min(wait, 20L);  // no pidfd: look again soon
+        }
+        poll(watched.data(), watched.size(), static_cast<int>(std::max(wait, 0L)));
+        for (const pollfd& p : watched) {
+            if (p.revents == 0) {
+                continue;
+            }
+            if (p.fd == exitFd) {
+                if (waitpid(pid, &status, 0) == pid) {
+                    exited = true;
+                }
+                continue;
+            }
+            if (p.fd == input) {
+                const ssize_t sent =
+                    write(input, run.input.data() + typed, run.input.size() - typed);
+                if (sent > 0) {
+                    typed += static_cast<std::size_t>(sent);
+                }
+                if (typed == run.input.size() || (sent < 0 && errno != EAGAIN)) {
+                    close(input);
+                    input = -1;
+                }
+                continue;
+            }
+            for (Stream& s : streams) {
+                if (s.fd != p.fd) {
+                    continue;
+                }
+                char buffer[65536];
+                const ssize_t got = read(s.fd, buffer, sizeof buffer);
+                if (got <= 0) {
+                    close(s.fd);
+                    s.fd = -1;
+                    continue;
+                }
+                s.text->append(buffer, static_cast<std::size_t>(got));
+                if (s.text != &outcome.report && s.text->size() > limits.outputBytes) {
+                    s.text->resize(limits.outputBytes);
+                    outcome.flooded = true;
+                    end();
+                }
+            }
+        }
+    }
+    for (const Stream& s : streams) {
+        if (s.fd >= 0) {
+            close(s.fd);
+        }
+    }
+    if (input >= 0) {
+        close(input);
+    }
+    if (!exited) {
+        end();
+        waitpid(pid, &status, 0);
+    }
+    if (exitFd >= 0) {
+        close(exitFd);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(livePidsLock);
+        livePids.erase(pid);
+    }
+    if (run.keeper == Keeper::Group) {
+        reapOrphans(false);
+    }
+    if (WIFEXITED(status)) {
+        outcome.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    return outcome;
+}
+
+std::string findCommand(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return access(name.c_str(), X_OK) == 0 ? name : "";
+    }
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error(say("nie można odczytać pliku ", "cannot read the file ") + path);
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string readRegularFile(const std::string& path, std::size_t most, bool& ok, bool& cut) {
+    ok = false;
+    cut = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return "";
+    }
+    struct stat info {};
+    std::string text;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        ok = true;
+        char buffer[65536];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(got));
+            if (text.size() > most) {
+                text.resize(most);
+                cut = true;
+                break;
+            }
+        }
+    }
+    close(fd);
+    return text;
+}
+
+void writeFile(const std::string& path, const std::string& text, mode_t mode) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    std::size_t written = 0;
+    while (fd >= 0 && written < text.size()) {
+        const ssize_t sent = write(fd, text.data() + written, text.size() - written);
+        if (sent <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(sent);
+    }
+    if (fd < 0 || written != text.size() || close(fd) != 0) {
+        throw UsageError(say("nie można zapisać pliku ", "cannot write the file ") + path);
+    }
+}
+
+namespace {
+
+// Removes the entry `name` of the open folder `parent`, a folder with all in
+// it: each folder opened for us first, whatever mode its owner left it.
+void removeAt(int parent, const char* name) {
+    struct stat info {};
+    if (fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        fchmodat(parent, name, S_IRWXU, 0);
+        const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            if (DIR* folder = fdopendir(fd)) {
+                std::vector<std::string> names;
+                while (const dirent* entry = readdir(folder)) {
+                    if (std::strcmp(entry->d_name, ".") != 0 &&
+                        std::strcmp(entry->d_name, "..") != 0) {
+                        names.emplace_back(entry->d_name);
+                    }
+                }
+                for (const std::string& inner : names) {
+                    removeAt(dirfd(folder), inner.c_str());
+                }
+                closedir(folder);
+            } else {
+                close(fd);
+            }
+        }
+        unlinkat(parent, name, AT_REMOVEDIR);
+    } else {
+        unlinkat(parent, name, 0);
+    }
+}
+
+}  // namespace
+
+void removeTree(const std::string& path) { removeAt(AT_FDCWD, path.c_str()); }
+
+}  // namespace sprawdz
