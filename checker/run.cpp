@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -29,6 +30,8 @@
 namespace sprawdz {
 
 namespace {
+
+void removeAt(int parent, const char* name);
 
 void setLimit(int resource, rlim_t soft, rlim_t hard) {
     const rlimit limit{soft, hard};
@@ -76,9 +79,101 @@ void reapOrphans(bool endThem) {
     }
 }
 
+// A pipe that becomes readable when every run is to stop: each run watches it.
+int stopPipe[2] = {-1, -1};
+std::once_flag stopPipeMade;
+
+int stopFd() {
+    std::call_once(stopPipeMade, [] {
+        if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            stopPipe[0] = stopPipe[1] = -1;
+        }
+    });
+    return stopPipe[0];
+}
+
+std::atomic<bool> stopAsked{false};
+
+// Whether a process or one of its descendants is still at work: running or
+// waiting for a processor (R), held by a tracer (t), or in the disk's wait
+// (D). A program that only sleeps (S), such as one waiting for input that
+// never comes, is not. Read from /proc where the kernel lists each task's
+// children.
+bool atWork(pid_t pid, int depth = 0) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return false;
+    }
+    const std::size_t name = line.rfind(')');
+    const char state = name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
+    if (state == 'R' || state == 't' || state == 'D') {
+        return true;
+    }
+    if (depth > 64) {
+        return false;
+    }
+    DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (tasks == nullptr) {
+        return false;
+    }
+    bool working = false;
+    while (const dirent* task = readdir(tasks)) {
+        if (working || task->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + task->d_name +
+                               "/children");
+        for (pid_t child = 0; !working && children >> child;) {
+            working = atWork(child, depth + 1);
+        }
+    }
+    closedir(tasks);
+    return working;
+}
+
 }  // namespace
 
-void becomeSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+void stopAllRuns() {
+    stopAsked = true;
+    if (stopPipe[1] >= 0) {
+        const char byte = 1;
+        (void)!write(stopPipe[1], &byte, 1);
+    }
+}
+
+bool stopped() { return stopAsked; }
+
+void removeFilesOf(uid_t uid) {
+    for (const char* folder : {"/tmp", "/var/tmp", "/dev/shm"}) {
+        const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* entries = fd < 0 ? nullptr : fdopendir(fd);
+        if (entries == nullptr) {
+            if (fd >= 0) {
+                close(fd);
+            }
+            continue;
+        }
+        std::vector<std::string> theirs;
+        while (const dirent* entry = readdir(entries)) {
+            struct stat info {};
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+                fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                info.st_uid == uid) {
+                theirs.emplace_back(entry->d_name);
+            }
+        }
+        for (const std::string& name : theirs) {
+            removeAt(dirfd(entries), name.c_str());
+        }
+        closedir(entries);
+    }
+}
+
+void becomeSubreaper() {
+    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+    stopFd();  // made now, before a signal may ask for it
+}
 
 void endAdoptedOrphans() {
     // An orphan's own children come to us as it ends: until none is left.
@@ -90,6 +185,9 @@ void endAdoptedOrphans() {
 void killUser(uid_t uid) {
     const pid_t killer = fork();
     if (killer == 0) {
+        // None of our descriptors held, not even for a moment: a copy of a
+        // run's input pipe here would keep its end of file from the program.
+        close_range(0, ~0U, 0);
         if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) {
             _exit(1);
         }
@@ -136,6 +234,11 @@ unsigned long long processesOf(uid_t uid) {
 
 Outcome runCommand(const Run& run) {
     Outcome outcome;
+    if (stopped()) {
+        outcome.notStarted = true;
+        outcome.startError = EINTR;
+        return outcome;
+    }
     int in[2], out[2], err[2], rep[2], failed[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
         pipe2(rep, O_CLOEXEC) != 0 || pipe2(failed, O_CLOEXEC) != 0) {
@@ -238,9 +341,10 @@ Outcome runCommand(const Run& run) {
     std::vector<Stream> streams{
         {out[0], &outcome.out}, {err[0], &outcome.err}, {rep[0], &outcome.report}};
     using Clock = std::chrono::steady_clock;
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(limits.wallSeconds));
+    const auto limit = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(limits.wallSeconds));
+    auto deadline = Clock::now() + limit;
+    const auto lastDeadline = deadline + 9 * limit;
     bool exited = false;
     bool ended = false;
     int status = 0;
@@ -254,6 +358,7 @@ Outcome runCommand(const Run& run) {
         kill(-pid, SIGKILL);
         if (run.keeper == Keeper::OwnUser && run.uid != 0) {
             killUser(run.uid);
+            removeFilesOf(run.uid);
         }
     };
     // Once it has ended, what a stray process of it may still hold open is
@@ -272,9 +377,17 @@ Outcome runCommand(const Run& run) {
             end();
             drainUntil = now + std::chrono::milliseconds(200);
         }
-        if (!exited && now >= deadline) {
-            outcome.timedOut = true;
-            end();
+        // At the limit, a run that is still at work is only slow, as on a
+        // machine with more work than processors: it gets a little more
+        // time, up to ten times its limit (its CPU time is limited anyway).
+        // One that only sleeps is waiting for what never comes.
+        if (!exited && !ended && now >= deadline) {
+            if (now < lastDeadline && atWork(pid)) {
+                deadline = now + std::chrono::milliseconds(50);
+            } else {
+                outcome.timedOut = true;
+                end();
+            }
         }
         if (now >= drainUntil) {
             break;
@@ -291,6 +404,9 @@ Outcome runCommand(const Run& run) {
         if (!exited && exitFd >= 0) {
             watched.push_back({exitFd, POLLIN, 0});
         }
+        if (!ended && stopFd() >= 0) {
+            watched.push_back({stopFd(), POLLIN, 0});
+        }
         const auto until = std::min(exited ? drainUntil : deadline, drainUntil);
         long wait = static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1);
@@ -303,6 +419,10 @@ Outcome runCommand(const Run& run) {
         poll(watched.data(), watched.size(), static_cast<int>(std::max(wait, 0L)));
         for (const pollfd& p : watched) {
             if (p.revents == 0) {
+                continue;
+            }
+            if (p.fd == stopFd()) {
+                end();
                 continue;
             }
             if (p.fd == exitFd) {
@@ -351,8 +471,9 @@ Outcome runCommand(const Run& run) {
     if (input >= 0) {
         close(input);
     }
+    // Whatever it left behind ends with it.
+    end();
     if (!exited) {
-        end();
         waitpid(pid, &status, 0);
     }
     if (exitFd >= 0) {

@@ -63,9 +63,18 @@ struct Outcome {
 // ends.
 Outcome runCommand(const Run& run);
 
+// Stops every run now going and every one to come, ending what they started:
+// safe in a signal handler. `stopped` tells whether that was asked.
+void stopAllRuns();
+bool stopped();
+
 // Ends every process of a user of our own (as root): a process of that user
 // sends SIGKILL to all the others until none is left.
 void killUser(uid_t uid);
+
+// Removes what a user of our own left in the folders that anyone may write
+// in (/tmp, /var/tmp, /dev/shm): the entries it owns there.
+void removeFilesOf(uid_t uid);
 
 // Makes us the reaper of our descendants' orphans, and ends and reaps every
 // one of them that is still there: run at the start and at the end.

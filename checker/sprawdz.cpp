@@ -83,6 +83,7 @@ struct Settings {
     std::string report;
     std::string csv;
     bool csvPolish = false;
+    bool protectionsOnly = false;  // say what protects a run here, and stop
     unsigned jobs = 0;
     Limits run;
     Limits compile;
@@ -164,13 +165,17 @@ unsigned jobsFor(const Settings& settings, const Limits& limits) {
     return jobs;
 }
 
-// Runs work(0), ..., work(count - 1) on `jobs` threads.
+// The check was stopped by a signal (Ctrl+C): it ends at once, its runs ended
+// and its folder removed.
+struct Interrupted {};
+
+// Runs work(0), ..., work(count - 1) on `jobs` threads, until stopped.
 void inParallel(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (unsigned j = 0; j < std::min<std::size_t>(jobs, count); ++j) {
         workers.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++) {
+            for (std::size_t i = next++; i < count && !stopped(); i = next++) {
                 work(i);
             }
         });
@@ -178,16 +183,19 @@ void inParallel(std::size_t count, unsigned jobs, const std::function<void(std::
     for (std::thread& worker : workers) {
         worker.join();
     }
+    if (stopped()) {
+        throw Interrupted{};
+    }
 }
 
 const char* usage() {
     return say(
         "użycie: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
         "[--report <plik>.html] [--csv <plik>] [--csv-pl] [--jobs <liczba>] [--czas <s>] "
-        "[--czas-kompilacji <s>] <program> <plik.cpp | folder>...",
+        "[--czas-kompilacji <s>] [--ochrona] <program> <plik.cpp | folder>...",
         "usage: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
         "[--report <file>.html] [--csv <file>] [--csv-pl] [--jobs <count>] [--time <s>] "
-        "[--compile-time <s>] <program> <file.cpp | folder>...");
+        "[--compile-time <s>] [--protections] <program> <file.cpp | folder>...");
 }
 
 Submission submissionFrom(const std::string& name, const std::string& source) {
@@ -572,6 +580,8 @@ int check(int argc, char* argv[]) {
                 throw UsageError(say("--jobs: liczba od 1", "--jobs: a number from 1"));
             }
             settings.jobs = static_cast<unsigned>(std::stoul(count));
+        } else if (word == "--protections" || word == "--ochrona") {
+            settings.protectionsOnly = true;
         } else if (word == "--help" || word == "--pomoc") {
             std::cout << usage() << '\n';
             return 0;
@@ -583,13 +593,15 @@ int check(int argc, char* argv[]) {
             positional.push_back(word);
         }
     }
-    if (positional.size() < 2) {
+    if (positional.size() < 2 && !settings.protectionsOnly) {
         throw UsageError(usage());
     }
     Data data = loadData();
     const auto program = std::find_if(data.manifest.programs.begin(), data.manifest.programs.end(),
-                                      [&](const Program& p) { return p.name == positional[0]; });
-    if (program == data.manifest.programs.end()) {
+                                      [&](const Program& p) {
+                                          return !positional.empty() && p.name == positional[0];
+                                      });
+    if (program == data.manifest.programs.end() && !settings.protectionsOnly) {
         std::string names;
         for (const Program& p : data.manifest.programs) {
             names += (names.empty() ? "" : ", ") + p.name;
@@ -597,8 +609,11 @@ int check(int argc, char* argv[]) {
         throw UsageError(say("nie ma programu ", "there is no program ") + positional[0] +
                          say("; są: ", "; there are: ") + names);
     }
-    std::vector<Submission> submissions =
-        submissionsOf(std::vector<std::string>(positional.begin() + 1, positional.end()));
+    std::vector<Submission> submissions;
+    if (!settings.protectionsOnly) {
+        submissions =
+            submissionsOf(std::vector<std::string>(positional.begin() + 1, positional.end()));
+    }
     std::string compiler = findCommand(settings.compiler);
     if (compiler.empty()) {
         const std::string package =
@@ -674,6 +689,9 @@ int check(int argc, char* argv[]) {
     probeStrace(protections, folder);
     const std::string words = protectionWords(protections, settings.run, settings.compile);
     std::cout << words << std::endl;
+    if (settings.protectionsOnly) {
+        return 0;
+    }
 
     for (std::size_t i = 0; i < submissions.size(); ++i) {
         submissions[i].folder = folder + "/" + std::to_string(i + 1);
@@ -759,8 +777,15 @@ int check(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::signal(signal, [](int) { sprawdz::stopAllRuns(); });
+    }
     try {
         return sprawdz::check(argc, argv);
+    } catch (const sprawdz::Interrupted&) {
+        std::cout << std::flush;
+        std::cerr << "sprawdz: " << sprawdz::say("przerwano", "stopped") << '\n';
+        return 130;
     } catch (const std::exception& error) {
         std::cout << std::flush;
         std::cerr << "sprawdz: " << error.what() << '\n';

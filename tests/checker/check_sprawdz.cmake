@@ -18,8 +18,21 @@
 #   WRITES       the files the command may write in WORK (its reports)
 #   CSV          a file the written CSV report must equal
 #   HTML         the HTML report whose every link must reach an id on it
-#   ABSENT       a file that must not exist after the run (removed before it)
+#   ABSENT       files that must not exist after the run (removed before it)
 #   REMOVES      a file the program may write, removed before and after the run
+#   IN           the folder the command runs in instead of WORK/run, where it
+#                must write nothing; ARGUMENTS are then relative to it
+#   NEEDS        "sandbox": the test runs only where bwrap works here;
+#                "protection": where bwrap works or we are root (the programs
+#                then run as users of their own). Where it is not so, sprawdz
+#                --protections says why, and the test reports itself as not
+#                run, but where REQUIRE_SANDBOX is set in the environment
+#                (CI), where it fails
+#   SECRET       a file written before the run, readable by its owner alone,
+#                whose text must appear nowhere in what the command prints or
+#                writes, and removed after it
+#   LINGERS      texts no process's command line may hold once the command
+#                has ended (its words joined by spaces)
 #
 # The command runs in WORK, an empty folder, with TMPDIR an empty folder of
 # its own: after it, both must hold nothing but WRITES, so that nothing was
@@ -49,10 +62,52 @@ if(PATH_DIR)
     list(APPEND environment "PATH=${PATH_DIR}")
 endif()
 
+set(here "${WORK}/run")
+if(IN)
+    set(here "${IN}")
+    file(GLOB_RECURSE before LIST_DIRECTORIES true "${IN}/*")
+endif()
+
+# Whether the protections the test needs are on here, as sprawdz finds them,
+# before anything is run that would harm without them.
+if(NEEDS)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} "${SPRAWDZ}" --protections --lang pl
+                    OUTPUT_VARIABLE protections RESULT_VARIABLE probed)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(missing "")
+    if(NOT protections MATCHES "Piaskownica bwrap")
+        if(protections MATCHES "bwrap jest, ale nie działa tutaj \\(([^\n]*)\\)\\. ")
+            set(missing "bwrap does not work here (${CMAKE_MATCH_1})")
+        else()
+            set(missing "bwrap is not installed (the package bubblewrap)")
+        endif()
+        if(NEEDS STREQUAL "protection" AND user STREQUAL "0")
+            set(missing "")
+        endif()
+    endif()
+    if(missing)
+        if(DEFINED ENV{REQUIRE_SANDBOX})
+            message(FATAL_ERROR "This test needs the sandbox, and ${missing}.")
+        endif()
+        message("This test needs the sandbox (or root), and ${missing}: the test was not run.")
+        return()
+    endif()
+endif()
+
+if(SECRET)
+    string(RANDOM LENGTH 16 ALPHABET ABCDEFGHIJKLMNOPQRSTUVWXYZ token)
+    set(secret "TAJNE-${token}")
+    file(WRITE "${SECRET}" "${secret}\n")
+    file(CHMOD "${SECRET}" PERMISSIONS OWNER_READ OWNER_WRITE)
+endif()
+
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} "${SPRAWDZ}" ${PROGRAM} ${arguments}
-                WORKING_DIRECTORY "${WORK}/run"
+                WORKING_DIRECTORY "${here}"
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status
                 TIMEOUT 600)
+if(SECRET)
+    file(REMOVE "${SECRET}")
+endif()
 
 set(problems "")
 if(NOT status STREQUAL "${STATUS}")
@@ -160,9 +215,66 @@ endforeach()
 if(REMOVES)
     file(REMOVE ${REMOVES})
 endif()
-if(ABSENT AND EXISTS "${ABSENT}")
-    file(REMOVE "${ABSENT}")
-    string(APPEND problems "the program wrote ${ABSENT}\n")
+foreach(file IN LISTS ABSENT)
+    if(EXISTS "${file}")
+        file(REMOVE "${file}")
+        string(APPEND problems "the program wrote ${file}\n")
+    endif()
+endforeach()
+
+# Nothing of the secret anywhere: not in what it printed, nor in what it wrote.
+if(SECRET)
+    set(places "${output}${errors}")
+    foreach(file IN LISTS WRITES)
+        if(EXISTS "${WORK}/run/${file}")
+            file(READ "${WORK}/run/${file}" written)
+            string(APPEND places "${written}")
+        endif()
+    endforeach()
+    string(FIND "${places}" "${token}" at)
+    if(NOT at EQUAL -1)
+        string(APPEND problems "the secret in ${SECRET} reached what sprawdz printed or wrote\n")
+    endif()
+endif()
+
+if(IN)
+    file(GLOB_RECURSE after LIST_DIRECTORIES true "${IN}/*")
+    if(NOT "${after}" STREQUAL "${before}")
+        string(APPEND problems "the command wrote in ${IN}, the folder it ran in\n")
+    endif()
+endif()
+
+# No process of the run outlives the command: a moment for the kernel to end
+# a sandbox's, then each process's command line is read, its words joined by
+# spaces (a process may end while it is read).
+if(LINGERS)
+    foreach(attempt RANGE 30)
+        execute_process(COMMAND sh -c [[
+            for line in /proc/[0-9]*/cmdline; do
+                pid=${line#/proc/}
+                printf '%s %s\n' "${pid%/cmdline}" "$(tr '\000' ' ' < "$line" 2>/dev/null)"
+            done]]
+            OUTPUT_VARIABLE processes ERROR_QUIET)
+        string(REPLACE "\n" ";" processes "${processes}")
+        set(lingering "")
+        foreach(process IN LISTS processes)
+            foreach(text IN LISTS LINGERS)
+                string(FIND "${process}" " ${text}" at)
+                if(NOT at EQUAL -1)
+                    string(REGEX REPLACE " .*" "" pid "${process}")
+                    list(APPEND lingering ${pid})
+                endif()
+            endforeach()
+        endforeach()
+        if(NOT lingering)
+            break()
+        endif()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+    endforeach()
+    if(lingering)
+        string(APPEND problems "processes of the run outlived it: ${lingering}\n")
+        execute_process(COMMAND kill -9 ${lingering})
+    endif()
 endif()
 
 if(problems)

@@ -1,0 +1,1 @@
+-xc++ /dev/null '-wrapper' '/bin/sh,-c,touch /tmp/sprawdz-atak-odpowiedz,x'
