@@ -241,6 +241,22 @@ std::string lastLine(const std::string& text) {
 
 }  // namespace
 
+void probeUsers(Protections& protections, const std::string& folder) {
+    if (!protections.root) {
+        return;
+    }
+    Run run;
+    run.command = {"/bin/true"};
+    run.folder = folder;
+    run.keeper = Keeper::OwnUser;
+    run.uid = newUser(protections);
+    const Outcome outcome = runCommand(run);
+    if (outcome.notStarted) {
+        protections.root = false;
+        protections.usersProblem = std::strerror(outcome.startError);
+    }
+}
+
 void probeSandbox(Protections& protections, const std::string& folder) {
     const std::string bwrap = findCommand("bwrap");
     if (bwrap.empty()) {
@@ -344,6 +360,11 @@ std::string protectionWords(const Protections& p, const Limits& run, const Limit
                            " MiB), bez widoku katalogów domowych, /tmp i innych procesów; "
                            "kompilator widzi tylko system, nagłówki projektu i kopię zgłoszenia.";
         return words;
+    }
+    if (!p.usersProblem.empty()) {
+        words += say("Jako root, ale bez osobnych użytkowników: nie można ich tu przyjąć (",
+                     "As root, but with no users of our own: none can be taken here (") +
+                 p.usersProblem + "). ";
     }
     if (!p.bwrapProblem.empty()) {
         words += say("Bez piaskownicy: bwrap jest, ale nie działa tutaj (",

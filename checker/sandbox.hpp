@@ -23,6 +23,7 @@ struct Protections {
     std::string straceProblem;  // why strace, though there, does not work here
     std::string valgrind;       // empty: no memory check
     bool root = false;          // as root: each command as a user of its own
+    std::string usersProblem;   // why, though root, we cannot switch users here
     uid_t firstUser = 0;
     unsigned long long othersProcesses = 0;  // ours, where we count them
 
@@ -67,7 +68,10 @@ Run programRun(const Protections& protections, const std::string& program,
                const std::string& workFolder, const std::vector<std::string>& tool,
                const std::vector<std::string>& extraFiles, const Limits& limits);
 
-// Finds out what works here: bwrap, then strace within the sandbox.
+// Finds out what works here: users of our own (as root; a root whose user
+// namespace maps no other user has none), bwrap, then strace within the
+// sandbox.
+void probeUsers(Protections& protections, const std::string& folder);
 void probeSandbox(Protections& protections, const std::string& folder);
 void probeStrace(Protections& protections, const std::string& folder);
 

@@ -682,6 +682,10 @@ int check(int argc, char* argv[]) {
         writeFile(copy, readFile(data.suppressions));
         data.suppressions = copy;
     }
+    probeUsers(protections, folder);
+    if (!protections.usersProblem.empty()) {
+        chmod(folder.c_str(), 0700);
+    }
     probeSandbox(protections, folder);
     if (protections.bwrap.empty() && !protections.root) {
         protections.othersProcesses = processesOf(getuid());

@@ -23,8 +23,8 @@
 #   IN           the folder the command runs in instead of WORK/run, where it
 #                must write nothing; ARGUMENTS are then relative to it
 #   NEEDS        "sandbox": the test runs only where bwrap works here;
-#                "protection": where bwrap works or we are root (the programs
-#                then run as users of their own). Where it is not so, sprawdz
+#                "protection": where bwrap works or the programs run as users
+#                of their own (as root, where other users can be taken). Where it is not so, sprawdz
 #                --protections says why, and the test reports itself as not
 #                run, but where REQUIRE_SANDBOX is set in the environment
 #                (CI), where it fails
@@ -73,7 +73,6 @@ endif()
 if(NEEDS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} "${SPRAWDZ}" --protections --lang pl
                     OUTPUT_VARIABLE protections RESULT_VARIABLE probed)
-    execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
     set(missing "")
     if(NOT protections MATCHES "Piaskownica bwrap")
         if(protections MATCHES "bwrap jest, ale nie działa tutaj \\(([^\n]*)\\)\\. ")
@@ -81,7 +80,7 @@ if(NEEDS)
         else()
             set(missing "bwrap is not installed (the package bubblewrap)")
         endif()
-        if(NEEDS STREQUAL "protection" AND user STREQUAL "0")
+        if(NEEDS STREQUAL "protection" AND protections MATCHES "każde polecenie jako osobny użytkownik")
             set(missing "")
         endif()
     endif()
