@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,7 +100,7 @@ Limits compileLimits() {
     limits.addressSpace = 1ULL << 30;
     limits.outputBytes = 256ULL << 10;  // the compiler's messages
     limits.fileBytes = 64ULL << 20;     // the program written
-    limits.processes = 8;
+    limits.processes = 6;
     limits.openFiles = 64;
     limits.writableBytes = 256ULL << 20;
     return limits;
@@ -151,13 +154,16 @@ unsigned long long availableMemory() {
 }
 
 // How many commands go at once: the cores, and no more than the memory
-// holds at the most each may take.
-unsigned jobsFor(const Settings& settings, const Limits& limits) {
+// holds at the most each may take, with `big` of its processes at their
+// limit (a program may fork; a compile runs the compiler's own programs,
+// of which two at most are big at once: the driver and one of its passes).
+unsigned jobsFor(const Settings& settings, const Limits& limits, unsigned long long big) {
     if (settings.jobs != 0) {
         return settings.jobs;
     }
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned long long each = limits.addressSpace * limits.processes + limits.writableBytes;
+    const unsigned long long each =
+        limits.addressSpace * std::min(big, limits.processes) + limits.writableBytes;
     const unsigned long long memory = availableMemory();
     if (memory != 0) {
         jobs = static_cast<unsigned>(std::min<unsigned long long>(jobs, std::max(1ULL, memory / each)));
@@ -169,19 +175,54 @@ unsigned jobsFor(const Settings& settings, const Limits& limits) {
 // and its folder removed.
 struct Interrupted {};
 
-// Runs work(0), ..., work(count - 1) on `jobs` threads, until stopped.
-void inParallel(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned j = 0; j < std::min<std::size_t>(jobs, count); ++j) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < count && !stopped(); i = next++) {
-                work(i);
+// The work of a check on `workers` threads: each submission compiled, at
+// most `compiles` at once and before any run, so that programs are soon
+// ready, and each case of a submission run as soon as it has compiled, so
+// that the runs of one that hangs go on beside the rest. Ends early when
+// stopped.
+void checkAll(std::size_t submissions, std::size_t cases, unsigned compiles, unsigned workers,
+              const std::function<bool(std::size_t)>& compileOne,
+              const std::function<void(std::size_t, std::size_t)>& runOne) {
+    std::mutex lock;
+    std::condition_variable compiled;
+    std::size_t nextCompile = 0;
+    std::size_t compilesLeft = submissions;
+    unsigned compiling = 0;
+    std::deque<std::pair<std::size_t, std::size_t>> runs;
+    auto work = [&] {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!stopped()) {
+            if (nextCompile < submissions && compiling < compiles) {
+                const std::size_t s = nextCompile++;
+                ++compiling;
+                guard.unlock();
+                const bool made = compileOne(s);
+                guard.lock();
+                --compiling;
+                --compilesLeft;
+                for (std::size_t c = 0; made && c < cases; ++c) {
+                    runs.emplace_back(s, c);
+                }
+                compiled.notify_all();
+            } else if (!runs.empty()) {
+                const auto [s, c] = runs.front();
+                runs.pop_front();
+                guard.unlock();
+                runOne(s, c);
+                guard.lock();
+            } else if (compilesLeft == 0) {
+                break;
+            } else {
+                compiled.wait(guard);
             }
-        });
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(1u, workers); ++t) {
+        threads.emplace_back(work);
     }
-    for (std::thread& worker : workers) {
-        worker.join();
+    for (std::thread& thread : threads) {
+        thread.join();
     }
     if (stopped()) {
         throw Interrupted{};
@@ -702,33 +743,22 @@ int check(int argc, char* argv[]) {
         fs::create_directories(submissions[i].folder + "/bin");
         chmod(submissions[i].folder.c_str(), 0711);
     }
-    inParallel(submissions.size(), jobsFor(settings, settings.compile), [&](std::size_t i) {
-        compile(submissions[i], data, *program, compiler, protections, settings.compile);
-    });
-
-    // The runs: case by case over the submissions, so that a submission's
-    // cases are spread over the time, and one that hangs is soon known.
     const std::vector<CaseFiles> files = caseFilesOf(data, *program, !protections.strace.empty());
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t c = 0; c < files.size(); ++c) {
-        for (std::size_t s = 0; s < submissions.size(); ++s) {
-            if (submissions[s].compiled) {
-                runs.emplace_back(s, c);
-            }
-        }
-    }
-    for (Submission& submission : submissions) {
-        if (submission.compiled) {
-            submission.cases.resize(files.size());
-        }
-    }
     std::vector<std::atomic<bool>> hung(submissions.size());
     const Limits& heaviest = settings.valgrind ? valgrindLimits(settings.run) : settings.run;
-    inParallel(runs.size(), jobsFor(settings, heaviest), [&](std::size_t i) {
-        const auto [s, c] = runs[i];
-        submissions[s].cases[c] =
-            runCase(submissions[s], c, files[c], data, protections, settings, hung[s]);
-    });
+    const unsigned compiles = jobsFor(settings, settings.compile, 2);
+    checkAll(
+        submissions.size(), files.size(), compiles,
+        std::max(compiles, jobsFor(settings, heaviest, heaviest.processes)),
+        [&](std::size_t s) {
+            compile(submissions[s], data, *program, compiler, protections, settings.compile);
+            submissions[s].cases.resize(submissions[s].compiled ? files.size() : 0);
+            return submissions[s].compiled;
+        },
+        [&](std::size_t s, std::size_t c) {
+            submissions[s].cases[c] =
+                runCase(submissions[s], c, files[c], data, protections, settings, hung[s]);
+        });
 
     std::vector<std::string> caseNames;
     for (const CaseFiles& file : files) {
