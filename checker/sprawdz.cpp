@@ -391,11 +391,11 @@ void compile(Submission& submission, const Data& data, const Program& program,
     job.binFolder = bin;
     const Run run = compileRun(protections, job, limits, user);
     const Outcome outcome = runCommand(run);
-    const std::string program_ = bin + "/program";
+    const std::string built = bin + "/program";
     submission.compilerOutput =
         inLearnersNames(outcome.out, fs::path(submission.source).filename().string());
     submission.compiled =
-        outcome.status == 0 && !outcome.timedOut && !outcome.flooded && fs::exists(program_);
+        outcome.status == 0 && !outcome.timedOut && !outcome.flooded && fs::exists(built);
     if (!submission.compiled && stoppedByLimit(outcome)) {
         submission.compilerOutput =
             withoutBugReport(submission.compilerOutput) +
@@ -409,12 +409,12 @@ void compile(Submission& submission, const Data& data, const Program& program,
     }
     // What the programs run may not write over it.
     if (user != 0) {
-        (void)!chown(program_.c_str(), 0, 0);
+        (void)!chown(built.c_str(), 0, 0);
         (void)!chown(bin.c_str(), 0, 0);
-        chmod(program_.c_str(), 0755);
+        chmod(built.c_str(), 0755);
         chmod(bin.c_str(), 0755);
     } else {
-        chmod(program_.c_str(), 0555);
+        chmod(built.c_str(), 0555);
         chmod(bin.c_str(), 0555);
     }
     removeTree(copy.folder);
