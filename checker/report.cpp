@@ -21,6 +21,18 @@ const char* markText(Mark mark) {
     return "-";
 }
 
+// The columns a shown text takes, one a character: what shownName() leaves
+// is valid UTF-8, and a Polish letter is two bytes of one.
+std::size_t shownWidth(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    }));
+}
+
+// A failure's words, on one line, as the reports show them: a line of the
+// program's output in them may be as long as its output limit.
+std::string failureWords(const std::string& why) { return shownName(capped(why, failureTextCap)); }
+
 // Where the flush points were not checked though the program's cases have
 // them: why, in one line; else nothing.
 std::string straceNote(const Protections& protections, bool flushCases) {
@@ -41,26 +53,27 @@ void printCases(const Submission& submission, const Protections& protections, bo
                 bool flushCases) {
     std::size_t width = 0;
     for (const CaseResult& c : submission.cases) {
-        width = std::max(width, c.name.size());
+        width = std::max(width, shownWidth(shownName(c.name)));
     }
     int passed = 0;
     for (const CaseResult& c : submission.cases) {
         const bool ok = c.passed();
         passed += ok ? 1 : 0;
+        const std::string name = shownName(c.name);
         std::cout << (ok ? say("zgodny     ", "passed     ") : say("NIEZGODNY  ", "FAILED     "))
-                  << c.name;
+                  << name;
         std::vector<std::string> parts;
         if (c.mark == Mark::Fail) {
-            parts.push_back(c.why);
+            parts.push_back(failureWords(c.why));
         }
         if (c.flush == Mark::Fail) {
-            parts.push_back(c.flushWhy);
+            parts.push_back(failureWords(c.flushWhy));
         }
         if (c.memory == Mark::Fail) {
-            parts.push_back(say("pamięć: ", "memory: ") + c.memoryWhy);
+            parts.push_back(say("pamięć: ", "memory: ") + failureWords(c.memoryWhy));
         }
         if (!parts.empty()) {
-            std::cout << std::string(width - c.name.size(), ' ') << "  ";
+            std::cout << std::string(width - shownWidth(name), ' ') << "  ";
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 std::cout << (i > 0 ? "; " : "") << parts[i];
             }
@@ -104,17 +117,6 @@ std::string htmlEscaped(const std::string& text) {
     return escaped;
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) {
-        return text;
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    }
-    return quoted + "\"";
-}
-
 Mark aggregate(const Submission& s, Mark CaseResult::*field) {
     Mark mark = Mark::NotRun;
     for (const CaseResult& c : s.cases) {
@@ -132,18 +134,16 @@ Mark aggregate(const Submission& s, Mark CaseResult::*field) {
 // under the table), then compiling, flush points and memory.
 void printTable(const std::vector<Submission>& submissions,
                 const std::vector<std::string>& caseNames) {
+    // The names as shown: a name's escape sequence would rewrite the table.
+    std::vector<std::string> names;
     std::size_t width = std::string("submission").size();
     for (const Submission& s : submissions) {
-        width = std::max(width, s.name.size());
+        names.push_back(shownName(s.name));
+        width = std::max(width, shownWidth(names.back()));
     }
-    // Padded to a width in characters: a Polish letter is two bytes of one.
-    auto length = [](const std::string& text) {
-        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-        }));
-    };
     auto pad = [&](const std::string& text, std::size_t size) {
-        return text + std::string(size > length(text) ? size - length(text) : 0, ' ');
+        const std::size_t length = shownWidth(text);
+        return text + std::string(size > length ? size - length : 0, ' ');
     };
     std::cout << pad(say("zgłoszenie", "submission"), width) << "  "
               << say("kompilacja", "compiles  ");
@@ -151,8 +151,9 @@ void printTable(const std::vector<Submission>& submissions,
         std::cout << ' ' << pad(std::to_string(i + 1), 4);
     }
     std::cout << ' ' << say("bufor", "flush") << ' ' << say("pamięć", "memory") << '\n';
-    for (const Submission& s : submissions) {
-        std::cout << pad(s.name, width) << "  "
+    for (std::size_t row = 0; row < submissions.size(); ++row) {
+        const Submission& s = submissions[row];
+        std::cout << pad(names[row], width) << "  "
                   << pad(s.compiled ? say("tak", "ok") : say("NIE", "FAIL"), 10);
         for (std::size_t i = 0; i < caseNames.size(); ++i) {
             const Mark mark = i < s.cases.size() ? s.cases[i].mark : Mark::NotRun;
@@ -163,7 +164,7 @@ void printTable(const std::vector<Submission>& submissions,
     }
     std::cout << say("Przypadki: ", "Cases: ");
     for (std::size_t i = 0; i < caseNames.size(); ++i) {
-        std::cout << (i > 0 ? ", " : "") << i + 1 << " " << caseNames[i];
+        std::cout << (i > 0 ? ", " : "") << i + 1 << " " << shownName(caseNames[i]);
     }
     std::cout << '\n';
     const auto passed = std::count_if(submissions.begin(), submissions.end(),
@@ -173,28 +174,40 @@ void printTable(const std::vector<Submission>& submissions,
                      " submissions passed every case\n");
 }
 
+// The table as CSV: the names as shown, so that no control reaches a
+// spreadsheet or a terminal, each field quoted and kept from being a formula.
 void writeCsv(const std::string& path, const std::vector<Submission>& submissions,
-              const std::vector<std::string>& caseNames) {
-    std::string text =
-        csvField(say("zgłoszenie", "submission")) + "," + say("kompilacja", "compiles");
+              const std::vector<std::string>& caseNames, bool polish) {
+    std::vector<std::string> header = {csvField(say("zgłoszenie", "submission"), polish),
+                                       csvField(say("kompilacja", "compiles"), polish)};
     for (const std::string& name : caseNames) {
-        text += "," + csvField(name);
+        header.push_back(csvField(shownName(name), polish));
     }
-    text += std::string(",") + say("bufor", "flush") + "," + say("pamięć", "memory") + "\n";
+    header.push_back(csvField(say("bufor", "flush"), polish));
+    header.push_back(csvField(say("pamięć", "memory"), polish));
+    std::string text = csvStart(polish) + csvLine(header, polish);
     for (const Submission& s : submissions) {
-        text += csvField(s.name) + "," + (s.compiled ? say("tak", "ok") : say("NIE", "FAIL"));
+        std::vector<std::string> row = {csvField(shownName(s.name), polish),
+                                        s.compiled ? say("tak", "ok") : say("NIE", "FAIL")};
         for (std::size_t i = 0; i < caseNames.size(); ++i) {
-            text +=
-                std::string(",") + markText(i < s.cases.size() ? s.cases[i].mark : Mark::NotRun);
+            row.emplace_back(markText(i < s.cases.size() ? s.cases[i].mark : Mark::NotRun));
         }
-        text += std::string(",") + markText(aggregate(s, &CaseResult::flush)) + "," +
-                markText(aggregate(s, &CaseResult::memory)) + "\n";
+        row.emplace_back(markText(aggregate(s, &CaseResult::flush)));
+        row.emplace_back(markText(aggregate(s, &CaseResult::memory)));
+        text += csvLine(row, polish);
     }
     writeFile(path, text);
 }
 
+// The id of a case's failure on the page, by its column: a case's name could
+// hold what no id may, or be one of the other ids (kompilacja, bufor).
+std::string caseId(const std::string& submissionId, std::size_t caseIndex) {
+    return submissionId + "-c" + std::to_string(caseIndex + 1);
+}
+
 // One offline page: the table, each failing cell a link to its failure's
-// words further down.
+// words further down. The compiler's output is capped where it is read
+// (compilerOutputCap), so that its limit's note, after it, stays.
 void writeHtml(const std::string& path, const std::string& program,
                const std::vector<Submission>& submissions,
                const std::vector<std::string>& caseNames, const std::string& protectionWords) {
@@ -224,7 +237,7 @@ void writeHtml(const std::string& path, const std::string& program,
          << "</caption>\n<thead>\n<tr><th scope=\"col\">" << say("zgłoszenie", "submission")
          << "</th><th scope=\"col\">" << say("kompilacja", "compiles") << "</th>";
     for (const std::string& name : caseNames) {
-        page << "<th scope=\"col\">" << htmlEscaped(name) << "</th>";
+        page << "<th scope=\"col\">" << htmlEscaped(shownName(name)) << "</th>";
     }
     page << "<th scope=\"col\">" << say("bufor", "flush") << "</th><th scope=\"col\">"
          << say("pamięć", "memory") << "</th></tr>\n</thead>\n<tbody>\n";
@@ -240,10 +253,10 @@ void writeHtml(const std::string& path, const std::string& program,
     for (std::size_t row = 0; row < submissions.size(); ++row) {
         const Submission& s = submissions[row];
         const std::string id = "s" + std::to_string(row + 1);
-        page << "<tr><th scope=\"row\">" << htmlEscaped(s.name) << "</th>";
+        page << "<tr><th scope=\"row\">" << htmlEscaped(shownName(s.name)) << "</th>";
         cell(s.compiled ? Mark::Pass : Mark::Fail, id + "-kompilacja");
         for (std::size_t i = 0; i < caseNames.size(); ++i) {
-            cell(i < s.cases.size() ? s.cases[i].mark : Mark::NotRun, id + "-" + caseNames[i]);
+            cell(i < s.cases.size() ? s.cases[i].mark : Mark::NotRun, caseId(id, i));
         }
         cell(aggregate(s, &CaseResult::flush), id + "-bufor");
         cell(aggregate(s, &CaseResult::memory), id + "-pamiec");
@@ -256,30 +269,32 @@ void writeHtml(const std::string& path, const std::string& program,
         if (s.passed()) {
             continue;
         }
-        page << "<section>\n<h2>" << htmlEscaped(s.name) << "</h2>\n";
+        page << "<section>\n<h2>" << htmlEscaped(shownName(s.name)) << "</h2>\n";
         if (!s.compiled) {
             page << "<h3 id=\"" << id << "-kompilacja\">" << say("Kompilacja", "Compiling")
-                 << "</h3>\n<pre>" << htmlEscaped(s.compilerOutput) << "</pre>\n";
+                 << "</h3>\n<pre>" << htmlEscaped(shownLines(s.compilerOutput)) << "</pre>\n";
         }
         bool flushDone = false;
         bool memoryDone = false;
-        for (const CaseResult& c : s.cases) {
+        for (std::size_t i = 0; i < s.cases.size(); ++i) {
+            const CaseResult& c = s.cases[i];
+            const std::string name = htmlEscaped(shownName(c.name));
             if (c.mark == Mark::Fail) {
-                page << "<h3 id=\"" << id << "-" << htmlEscaped(c.name) << "\">"
-                     << htmlEscaped(c.name) << "</h3>\n<p>" << htmlEscaped(c.why) << "</p>\n<p>"
+                page << "<h3 id=\"" << caseId(id, i) << "\">" << name << "</h3>\n<p>"
+                     << htmlEscaped(failureWords(c.why)) << "</p>\n<p>"
                      << say("Wejście: ", "Input: ") << htmlEscaped(visibleInput(c.input))
                      << "</p>\n";
             }
             if (c.flush == Mark::Fail) {
                 page << "<h3" << (flushDone ? "" : " id=\"" + id + "-bufor\"") << ">"
-                     << htmlEscaped(c.name) << ": " << say("bufor", "flush") << "</h3>\n<p>"
-                     << htmlEscaped(c.flushWhy) << "</p>\n";
+                     << name << ": " << say("bufor", "flush") << "</h3>\n<p>"
+                     << htmlEscaped(failureWords(c.flushWhy)) << "</p>\n";
                 flushDone = true;
             }
             if (c.memory == Mark::Fail) {
                 page << "<h3" << (memoryDone ? "" : " id=\"" + id + "-pamiec\"") << ">"
-                     << htmlEscaped(c.name) << ": " << say("pamięć", "memory") << "</h3>\n<p>"
-                     << htmlEscaped(c.memoryWhy) << "</p>\n";
+                     << name << ": " << say("pamięć", "memory") << "</h3>\n<p>"
+                     << htmlEscaped(failureWords(c.memoryWhy)) << "</p>\n";
                 memoryDone = true;
             }
         }

@@ -24,8 +24,10 @@ void printCases(const Submission& submission, const Protections& protections, bo
 void printTable(const std::vector<Submission>& submissions,
                 const std::vector<std::string>& caseNames);
 
+// The table as a CSV file, RFC 4180's; in the Polish form (--csv-pl) with a
+// byte order mark and ; between the fields.
 void writeCsv(const std::string& path, const std::vector<Submission>& submissions,
-              const std::vector<std::string>& caseNames);
+              const std::vector<std::string>& caseNames, bool polish);
 
 // One offline page: the table, each failing cell a link to its failure's
 // words further down.

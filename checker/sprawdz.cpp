@@ -392,8 +392,9 @@ void compile(Submission& submission, const Data& data, const Program& program,
     const Run run = compileRun(protections, job, limits, user);
     const Outcome outcome = runCommand(run);
     const std::string built = bin + "/program";
-    submission.compilerOutput =
-        inLearnersNames(outcome.out, fs::path(submission.source).filename().string());
+    submission.compilerOutput = capped(
+        inLearnersNames(outcome.out, fs::path(submission.source).filename().string()),
+        compilerOutputCap);
     submission.compiled =
         outcome.status == 0 && !outcome.timedOut && !outcome.flooded && fs::exists(built);
     if (!submission.compiled && stoppedByLimit(outcome)) {
@@ -772,7 +773,7 @@ int check(int argc, char* argv[]) {
     if (single) {
         const Submission& s = submissions.front();
         if (!s.compiled) {
-            std::cout << s.compilerOutput;
+            std::cout << shownLines(s.compilerOutput);
             std::cout << say(
                 "Program się nie skompilował. Popraw pierwszy błąd, który pokazuje kompilator "
                 "(plik:wiersz:kolumna: error), i sprawdź jeszcze raz.\n",
@@ -781,7 +782,7 @@ int check(int argc, char* argv[]) {
         } else {
             if (!s.compilerOutput.empty()) {
                 std::cout
-                    << s.compilerOutput
+                    << shownLines(s.compilerOutput)
                     << say("Kompilator ostrzega (powyżej); program sprawdzono mimo to.\n",
                            "The compiler warns (above); the program was checked all the same.\n");
             }
@@ -792,7 +793,7 @@ int check(int argc, char* argv[]) {
         std::cout << straceNote(protections, flushCases);
     }
     if (!settings.csv.empty()) {
-        writeCsv(settings.csv, submissions, caseNames);
+        writeCsv(settings.csv, submissions, caseNames, settings.csvPolish);
     }
     if (!settings.report.empty()) {
         writeHtml(settings.report, program->name, submissions, caseNames, words);

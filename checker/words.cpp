@@ -1,6 +1,8 @@
 // The checker's words and bytes made visible (words.hpp).
 #include "words.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,9 +43,119 @@ bool localeSaysEnglish() {
     return false;
 }
 
+namespace {
+
+const char hexDigits[] = "0123456789abcdef";
+
+void appendByte(std::string& shown, unsigned char byte) {
+    shown += "\\x";
+    shown += hexDigits[byte >> 4];
+    shown += hexDigits[byte & 15];
+}
+
+// The length of the well-formed UTF-8 sequence at text[i] (Unicode's table
+// 3-7: no overlong form, no surrogate, nothing past U+10FFFF), and its code
+// point; 0 where text[i] begins none.
+std::size_t sequenceAt(const std::string& text, std::size_t i, char32_t& code) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (text.size() - i < length) {
+        return 0;
+    }
+    code = lead & (0x7fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf)) {
+            return 0;
+        }
+        code = (code << 6) | (next & 0x3fu);
+    }
+    return length;
+}
+
+// Whether a character acts on a terminal (the C1 controls, which some obey)
+// or reorders the text around it (the bidirectional overrides and isolates).
+bool actsOnText(char32_t code) {
+    return (code >= 0x80 && code <= 0x9f) || (code >= 0x202a && code <= 0x202e) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// Appends what begins at text[i], a byte of 0x80 or more, as it is shown, and
+// returns how many bytes it took: a character as it is, one that acts on the
+// text as \uNNNN, a byte of no valid sequence as \xNN.
+std::size_t appendNonAscii(std::string& shown, const std::string& text, std::size_t i) {
+    char32_t code = 0;
+    const std::size_t length = sequenceAt(text, i, code);
+    if (length == 0) {
+        appendByte(shown, static_cast<unsigned char>(text[i]));
+        return 1;
+    }
+    if (actsOnText(code)) {
+        shown += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            shown += hexDigits[(code >> shift) & 15];
+        }
+    } else {
+        shown.append(text, i, length);
+    }
+    return length;
+}
+
+// A control byte as it is shown: a carriage return as \r, the rest as \xNN.
+void appendControl(std::string& shown, unsigned char byte) {
+    if (byte == '\r') {
+        shown += "\\r";
+    } else {
+        appendByte(shown, byte);
+    }
+}
+
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+
+std::string shownText(const std::string& text, bool keepLines) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            i += appendNonAscii(shown, text, i);
+            continue;
+        }
+        if (byte == '\n') {
+            shown += keepLines ? "\n" : "\\n";
+        } else if (byte == '\t') {
+            shown += keepLines ? "\t" : "⇥";
+        } else if (isControl(byte)) {
+            appendControl(shown, byte);
+        } else {
+            shown += text[i];
+        }
+        ++i;
+    }
+    return shown;
+}
+
+}  // namespace
+
 // A line as the learner reads it in a terminal: a space at the end of the line
-// as ␣, a tab as ⇥, a carriage return as \r, other control bytes as \xNN, and
-// the line's end as ↵, or a note where the text ends without a line feed.
+// as ␣, a tab as ⇥, a carriage return as \r, other control bytes as \xNN,
+// what acts on the text as \uNNNN, and the line's end as ↵, or a note where
+// the text ends without a line feed.
 std::string visible(const std::string& line) {
     std::string shown;
     const bool ended = !line.empty() && line.back() == '\n';
@@ -52,22 +164,22 @@ std::string visible(const std::string& line) {
     while (trailing > 0 && line[trailing - 1] == ' ') {
         --trailing;
     }
-    for (std::size_t i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length;) {
         const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 0x80) {
+            i += appendNonAscii(shown, line, i);
+            continue;
+        }
         if (line[i] == ' ' && i >= trailing) {
             shown += "␣";
         } else if (line[i] == '\t') {
             shown += "⇥";
-        } else if (line[i] == '\r') {
-            shown += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            static const char digits[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += digits[byte >> 4];
-            shown += digits[byte & 15];
+        } else if (isControl(byte)) {
+            appendControl(shown, byte);
         } else {
             shown += line[i];
         }
+        ++i;
     }
     if (ended) {
         shown += "↵";
@@ -76,6 +188,70 @@ std::string visible(const std::string& line) {
     }
     return "\"" + shown + "\"";
 }
+
+std::string shownName(const std::string& name) { return shownText(name, false); }
+
+std::string shownLines(const std::string& text) { return shownText(text, true); }
+
+// The first whole lines within the limit, unless that leaves less than half
+// of it (one long line): then the first bytes, not splitting a character.
+std::string capped(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text;
+    }
+    std::size_t cut = limit == 0 ? std::string::npos : text.rfind('\n', limit - 1);
+    if (cut != std::string::npos && cut + 1 >= limit / 2) {
+        ++cut;
+    } else {
+        cut = limit;
+        for (int back = 0; back < 3 && cut > 0 &&
+                           (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80;
+             ++back) {
+            --cut;
+        }
+    }
+    const std::size_t left = text.size() - cut;
+    std::size_t lines = static_cast<std::size_t>(
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end(), '\n'));
+    if (text.back() != '\n') {
+        ++lines;
+    }
+    std::string note = say("[… pominięto resztę: ", "[… the rest left out: ") +
+                       bytes(static_cast<long long>(left));
+    if (text.find('\n') != std::string::npos) {
+        note += ", " + counted(static_cast<long long>(lines), "wiersz", "wiersze", "wierszy",
+                               "line", "lines");
+    }
+    note += "]";
+    const std::string kept = text.substr(0, cut);
+    return kept.empty() || kept.back() == '\n' ? kept + note + "\n" : kept + " " + note;
+}
+
+std::string csvField(const std::string& text, bool polish) {
+    std::string field = text;
+    if (!field.empty() && field[0] != '\0' && std::strchr("=+-@\t\r", field[0]) != nullptr) {
+        field.insert(0, 1, '\'');
+    }
+    const char special[] = {polish ? ';' : ',', '"', '\r', '\n', '\0'};
+    if (field.find_first_of(special) == std::string::npos) {
+        return field;
+    }
+    std::string quoted = "\"";
+    for (const char c : field) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string csvLine(const std::vector<std::string>& fields, bool polish) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += (i > 0 ? (polish ? ";" : ",") : "") + fields[i];
+    }
+    return line + "\r\n";
+}
+
+std::string csvStart(bool polish) { return polish ? "\xef\xbb\xbf" : ""; }
 
 // A whole input on one line: each line feed as ↵.
 std::string visibleInput(const std::string& input) {

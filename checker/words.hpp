@@ -4,6 +4,7 @@
 #ifndef SPRAWDZ_WORDS_HPP
 #define SPRAWDZ_WORDS_HPP
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,9 +35,46 @@ struct UsageError : std::runtime_error {
 };
 
 // A line in quotes as the learner reads it: a space at the end as ␣, a tab
-// as ⇥, a carriage return as \r, other control bytes as \xNN, and the line's
-// end as ↵, or a note where the text ends without a line feed.
+// as ⇥, a carriage return as \r, other control bytes as \xNN, what would
+// act on the terminal or reorder the line as shownName() shows it, and the
+// line's end as ↵, or a note where the text ends without a line feed.
 std::string visible(const std::string& line);
+
+// A name nobody has read (a learner's file, a case's) on one line, safe to
+// show in a terminal or a page: a tab as ⇥, a carriage return as \r, a line
+// feed as \n, every other control byte and DEL as \xNN, the C1 controls
+// (U+0080 to U+009F) and the bidirectional overrides and isolates (U+202A to
+// U+202E, U+2066 to U+2069) as \uNNNN, and each byte of invalid UTF-8 as
+// \xNN. What is left is valid UTF-8 with no control but those it keeps.
+std::string shownName(const std::string& name);
+
+// A text of many lines nobody has read (a compiler's output) shown as
+// shownName() shows a name, but with its line feeds and tabs kept.
+std::string shownLines(const std::string& text);
+
+// How much of a compiler's output, and of a failure's words, the reports
+// show: a source of thousands of errors keeps a class's report small.
+constexpr std::size_t compilerOutputCap = 20000;
+constexpr std::size_t failureTextCap = 4000;
+
+// The text, or where it is longer than limit bytes, its first whole lines
+// within the limit (its first bytes where a line is too long), and a note of
+// how many bytes were left out, and in a text of lines how many lines.
+std::string capped(const std::string& text, std::size_t limit);
+
+// A learner's text as a field of a CSV file: quoted as RFC 4180 says where it
+// holds the separator, a quote, a CR or a LF, and led by a ' where it begins
+// with = + - @, a tab or a CR, so that no spreadsheet reads it as a formula.
+// The Polish form separates fields by ; as a Polish spreadsheet reads them.
+std::string csvField(const std::string& text, bool polish);
+
+// A line of a CSV file: the fields, each already a field, separated, and
+// ended by CR LF as RFC 4180 says.
+std::string csvLine(const std::vector<std::string>& fields, bool polish);
+
+// What a CSV file begins with: in the Polish form UTF-8's byte order mark,
+// by which a spreadsheet knows the encoding; nothing otherwise.
+std::string csvStart(bool polish);
 
 // A whole input on one line: each line feed as ↵, each tab as ⇥.
 std::string visibleInput(const std::string& input);

@@ -24,15 +24,24 @@
 #                must write nothing; ARGUMENTS are then relative to it
 #   NEEDS        "sandbox": the test runs only where bwrap works here;
 #                "protection": where bwrap works or the programs run as users
-#                of their own (as root, where other users can be taken). Where it is not so, sprawdz
-#                --protections says why, and the test reports itself as not
-#                run, but where REQUIRE_SANDBOX is set in the environment
-#                (CI), where it fails
+#                of their own (as root, where other users can be taken).
+#                Where it is not so, sprawdz --protections says why, and
+#                the test reports itself as not run, but where
+#                REQUIRE_SANDBOX is set in the environment (CI) it fails
 #   SECRET       a file written before the run, readable by its owner alone,
 #                whose text must appear nowhere in what the command prints or
 #                writes, and removed after it
 #   LINGERS      texts no process's command line may hold once the command
 #                has ended (its words joined by spaces)
+#   MAKE         <name>=<fixture>: the fixture copied to WORK/run/<name> before
+#                the run (its folders made), so that a file may have a name
+#                no repository should hold: in <name> @ESC@ stands for the
+#                byte ESC, @CSI@ for ESC [ (a bracket in a list's item would
+#                join it to the next) and @CR@ for a carriage return; its
+#                first folder counts as written
+#   PLAIN        true: the output, and the HTML report where HTML names it,
+#                hold no control byte but the line feed and the tab
+#   AT_MOST      the most bytes the output, and the HTML report, may have
 #
 # The command runs in WORK, an empty folder, with TMPDIR an empty folder of
 # its own: after it, both must hold nothing but WRITES, so that nothing was
@@ -45,6 +54,20 @@ file(MAKE_DIRECTORY "${WORK}/run" "${WORK}/tmp" "${WORK}/empty")
 if(ABSENT OR REMOVES)
     file(REMOVE ${ABSENT} ${REMOVES})
 endif()
+string(ASCII 27 escape)
+string(ASCII 13 carriage_return)
+foreach(made IN LISTS MAKE)
+    string(REGEX REPLACE "=[^=]*$" "" name "${made}")
+    string(REGEX REPLACE "^.*=" "" fixture "${made}")
+    string(REPLACE "@ESC@" "${escape}" name "${name}")
+    string(REPLACE "@CSI@" "${escape}[" name "${name}")
+    string(REPLACE "@CR@" "${carriage_return}" name "${name}")
+    get_filename_component(folder "${WORK}/run/${name}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${fixture}" "${WORK}/run/${name}")
+    string(REGEX REPLACE "/.*$" "" top "${name}")
+    list(APPEND WRITES "${top}")
+endforeach()
 
 set(arguments "")
 foreach(argument IN LISTS ARGUMENTS)
@@ -197,6 +220,45 @@ if(HTML)
         if(at EQUAL -1)
             string(APPEND problems "${HTML} links to #${id}, which is nowhere on it\n")
         endif()
+    endforeach()
+endif()
+# And each id on it once, with no space in it, as HTML has them.
+if(HTML)
+    string(REGEX MATCHALL " id=\"[^\"]*\"" ids "${page}")
+    set(seen_ids "")
+    foreach(id IN LISTS ids)
+        if(id IN_LIST seen_ids)
+            string(APPEND problems "${HTML} has${id} twice\n")
+        elseif(id MATCHES "^ id=\"(.*[ \t\r\n].*)?\"$")
+            string(APPEND problems "${HTML} has an id empty or with a space:${id}\n")
+        endif()
+        list(APPEND seen_ids "${id}")
+    endforeach()
+endif()
+
+# No control byte but LF and tab in what a teacher reads, and no more of it
+# than AT_MOST.
+if(PLAIN OR AT_MOST)
+    set(read "output")
+    set(text_output "${output}")
+    if(HTML)
+        list(APPEND read "${HTML}")
+        file(READ "${WORK}/run/${HTML}" text_${HTML})
+    endif()
+    foreach(what IN LISTS read)
+        string(LENGTH "${text_${what}}" length)
+        if(AT_MOST AND length GREATER AT_MOST)
+            string(APPEND problems "${what} has ${length} bytes, more than ${AT_MOST}\n")
+        endif()
+        foreach(code RANGE 1 127)
+            if(PLAIN AND (code LESS 32 OR code EQUAL 127) AND NOT code EQUAL 9 AND NOT code EQUAL 10)
+                string(ASCII ${code} byte)
+                string(FIND "${text_${what}}" "${byte}" at)
+                if(NOT at EQUAL -1)
+                    string(APPEND problems "${what} holds the control byte ${code}\n")
+                endif()
+            endif()
+        endforeach()
     endforeach()
 endif()
 
