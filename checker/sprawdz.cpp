@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -177,9 +176,9 @@ struct Interrupted {};
 
 // The work of a check on `workers` threads: each submission compiled, at
 // most `compiles` at once and before any run, so that programs are soon
-// ready, and each case of a submission run as soon as it has compiled, so
-// that the runs of one that hangs go on beside the rest. Ends early when
-// stopped.
+// ready, and the cases of the submissions that have compiled run in turns,
+// a case of each in turn, so that each submission's cases start early and
+// the runs of one that hangs go on beside the rest. Ends early when stopped.
 void checkAll(std::size_t submissions, std::size_t cases, unsigned compiles, unsigned workers,
               const std::function<bool(std::size_t)>& compileOne,
               const std::function<void(std::size_t, std::size_t)>& runOne) {
@@ -188,7 +187,10 @@ void checkAll(std::size_t submissions, std::size_t cases, unsigned compiles, uns
     std::size_t nextCompile = 0;
     std::size_t compilesLeft = submissions;
     unsigned compiling = 0;
-    std::deque<std::pair<std::size_t, std::size_t>> runs;
+    // The compiled submissions with cases not yet started, each with its
+    // next case; `turn` goes round them.
+    std::vector<std::pair<std::size_t, std::size_t>> waiting;
+    std::size_t turn = 0;
     auto work = [&] {
         std::unique_lock<std::mutex> guard(lock);
         while (!stopped()) {
@@ -200,13 +202,19 @@ void checkAll(std::size_t submissions, std::size_t cases, unsigned compiles, uns
                 guard.lock();
                 --compiling;
                 --compilesLeft;
-                for (std::size_t c = 0; made && c < cases; ++c) {
-                    runs.emplace_back(s, c);
+                if (made && cases > 0) {
+                    waiting.emplace_back(s, 0);
                 }
                 compiled.notify_all();
-            } else if (!runs.empty()) {
-                const auto [s, c] = runs.front();
-                runs.pop_front();
+            } else if (!waiting.empty()) {
+                turn %= waiting.size();
+                const std::size_t s = waiting[turn].first;
+                const std::size_t c = waiting[turn].second++;
+                if (waiting[turn].second == cases) {
+                    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(turn));
+                } else {
+                    ++turn;
+                }
                 guard.unlock();
                 runOne(s, c);
                 guard.lock();
