@@ -61,7 +61,11 @@ def hyperfine(commands, runs, shell, rounds=5):
     options = ["--runs", str(runs), "--warmup", str(max(runs // 10, 1)), "--style", "none",
                "--export-json", export]
     if not shell:
+        # Without a shell hyperfine still splits each command into words as a
+        # shell would, so a program's path under a folder with spaces, as a
+        # learner's "c++ (copy)", is quoted to stay one word.
         options.append("-N")
+        commands = [shlex.quote(command) for command in commands]
     medians = [[] for _ in commands]
     for _ in range(rounds):
         subprocess.run(["hyperfine", *options, *commands], check=True,

@@ -22,7 +22,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
 
 import puppeteer from 'puppeteer-core';
@@ -43,7 +43,7 @@ for (const name of ['site', 'edition', 'build', 'root', 'firefox']) {
 // and how long anything else the page does.
 const COMPILE_MS = 240_000;
 const PAGE_MS = 60_000;
-const SCRIPTS = path.join(path.dirname(new URL(import.meta.url).pathname), 'scripts');
+const SCRIPTS = path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripts');
 
 const manifest = fs.readFileSync(path.join(options.build, 'manifest.tsv'), 'utf8');
 const programs = Object.fromEntries(manifestRecords(manifest, 'program')

@@ -420,8 +420,12 @@ class RunPanel(browser.Chromium):
     # The states of the panel in which the language test reads what it says,
     # each brought about afresh by a method of its own.
     def before_loading(self):
-        """grades_raw's Run pressed, its program not yet loaded."""
-        self.start_run("grades_raw")
+        """grades_raw's Run pressed, its program's script held back from
+        loading (scripts/hold_program_script.js), so that the panel cannot
+        move on while it is read; the test lets it load afterwards."""
+        self.open("grades_raw")
+        self.driver.execute_script(script("hold_program_script"))
+        self.driver.find_element(By.CSS_SELECTOR, ".run-start").click()
 
     def waiting(self):
         """grades_raw waiting for its first line."""
@@ -513,6 +517,16 @@ class RunPanel(browser.Chromium):
                                     logged)
                 else:
                     self.assertEqual(logged, [])
+                if bring_about == self.before_loading:
+                    # Let go, the script loads and the same panel runs the
+                    # program to its first prompt, which now names the field.
+                    self.driver.execute_script("window.releaseProgramScript()")
+                    self.assertEqual(self.wait_for_prompt_or_end(), "waiting")
+                    field, language = self.driver.execute_script(
+                        script("shown_in_language"), ".run-prompt", "text")
+                    self.assertEqual(language, "pl")
+                    self.assertTrue(field and self.screen().rstrip().endswith(field),
+                                    (field, self.screen()))
 
     def test_skip_link_and_target_sizes_at_desktop_and_phone_width(self):
         for size in (axe_check.DESKTOP, axe_check.PHONE):
