@@ -51,6 +51,7 @@ struct Data {
     Manifest manifest;
     std::string root;  // what the manifest's relative paths start from
     std::string suppressions;
+    std::string headers;  // a copy of the program's headers, at their paths from root
 };
 
 std::string resolve(const Data& data, const std::string& path) {
@@ -391,7 +392,7 @@ void compile(Submission& submission, const Data& data, const Program& program,
         job.options.emplace_back("-stdlib=" SPRAWDZ_STANDARD_LIBRARY);
     }
     job.options.insert(job.options.end(), {"-O2", "-g"});
-    job.projectRoot = data.root;
+    job.projectRoot = data.headers;
     job.programFolder = program.folder;
     job.headers.assign(program.sources.begin() + (program.sources.empty() ? 0 : 1),
                        program.sources.end());
@@ -582,6 +583,9 @@ CaseResult runCase(const Submission& submission, std::size_t index, const CaseFi
 
 int check(int argc, char* argv[]) {
     english = localeSaysEnglish();
+    // What the check makes, its users of their own may read: a teacher's
+    // umask of 077 would close it to them.
+    umask(022);
     // --lang decides the language of every message, the errors in the
     // arguments among them: it is taken first.
     for (int i = 1; i + 1 < argc; ++i) {
@@ -725,6 +729,17 @@ int check(int argc, char* argv[]) {
         protections.firstUser =
             static_cast<uid_t>(0x70000000u + (static_cast<unsigned>(getpid()) & 0xfffu) * 0x10000u);
         chmod(folder.c_str(), 0711);
+    }
+    // The program's headers, where every user of ours reaches them: the
+    // project's own folder may be closed to others (a clone in /root).
+    data.headers = folder + "/projekt";
+    if (program != data.manifest.programs.end()) {
+        fs::create_directories(data.headers + "/" + program->folder);
+        for (std::size_t i = 1; i < program->sources.size(); ++i) {
+            const std::string copy = data.headers + "/" + program->sources[i];
+            fs::create_directories(fs::path(copy).parent_path());
+            writeFile(copy, readFile(resolve(data, program->sources[i])));
+        }
     }
     if (settings.valgrind) {
         // valgrind reads them as the programs' user, from a folder it reaches.
