@@ -1,6 +1,8 @@
 # Installs the build into a fresh prefix and checks a learner's correct copy
 # of grades_raw with the installed sprawdz, from a folder outside the source
 # tree and the build: every case must pass, read from the installed data.
+# The prefix is closed to every other user, as a folder in /root is: the
+# programs' users of their own, as root, must need nothing in it.
 #
 #   cmake -DBUILD=<build folder> -DPREFIX=<folder> -DSOURCE=<file.cpp>
 #         -P check_installed.cmake
@@ -24,6 +26,7 @@ string(FIND "${manifest}" "${source_root}/tests/golden" at)
 if(NOT at EQUAL -1)
     message(FATAL_ERROR "the installed manifest still names the source tree's golden cases")
 endif()
+file(CHMOD "${PREFIX}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 file(MAKE_DIRECTORY "${PREFIX}/learner")
 configure_file("${SOURCE}" "${PREFIX}/learner/main.cpp" COPYONLY)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANG=pl_PL.UTF-8
