@@ -17,9 +17,10 @@
 // cannot be started, does not exit with status 0, or gives no sign of waiting
 // for the next answer within ten seconds.
 //
-// The tour speaks the learner's language: Polish where the locale of
-// messages is Polish (LC_ALL, or else LC_MESSAGES, or else LANG, the first
-// one set, starts with "pl"), English otherwise. The manifest's reader
+// The tour speaks the learner's language: English where the locale of
+// messages names English (LC_ALL, or else LC_MESSAGES, or else LANG, the
+// first one set and not empty, starts with "en"), Polish otherwise, as
+// lib/cpp/language.hpp decides for every tool of the project. The manifest's reader
 // (lib/cpp/manifest.hpp) says what is wrong with a manifest in English in
 // both.
 #include <unistd.h>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "language.hpp"
 #include "manifest.hpp"
 
 namespace {
@@ -84,20 +86,8 @@ const Words polish{
     ") zakończyły się kodem wyjścia 0.",
 };
 
-// The words of the locale of messages, as setlocale(LC_MESSAGES, "") would
-// choose it: LC_ALL, or else LC_MESSAGES, or else LANG, the first one that
-// is set and not empty.
-const Words& wordsOfLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return std::string(value).rfind("pl", 0) == 0 ? polish : english;
-        }
-    }
-    return english;
-}
-
-const Words& words = wordsOfLocale();
+// The words of the locale of messages (lib/cpp/language.hpp).
+const Words& words = messagesInEnglish() ? english : polish;
 
 // The answers to type: the lines of the sample's input, each with its line feed.
 std::vector<std::string> answersOf(const Program& program) {
