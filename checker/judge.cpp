@@ -335,8 +335,9 @@ std::string wordsOf(const std::string& error, const std::string& kind,
         } else if (aux.find("free'd") != std::string::npos) {
             about = say(", w bloku już zwolnionym", ", in a block already released");
         }
+        // After "odczyt" and "zapis" the bytes are in the genitive: 1 bajtu, 4 bajtów.
         return (kind == "InvalidRead" ? say("odczyt ", "a read of ") : say("zapis ", "a write of ")) +
-               bytes(size) + say(" spoza pamięci programu", " outside the program's memory") + about;
+               counted(size, "bajtu", "bajtów", "bajtów", "byte", "bytes") + say(" spoza pamięci programu", " outside the program's memory") + about;
     }
     if (kind == "MismatchedFree") {
         return say("pamięć zwolniona nie tą formą, którą ją przydzielono (`new[]` zwalnia "
