@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "words.hpp"
 
@@ -21,7 +22,7 @@ std::string signalWords(int signal) {
             return say("naruszenie ochrony pamięci (SIGSEGV): odczyt lub zapis poza swoją pamięcią",
                        "a segmentation fault (SIGSEGV): a read or write outside its memory");
         case SIGABRT:
-            return say("przerwany przez abort (SIGABRT), np. wyjątek, którego nikt nie złapał",
+            return say("przerwany przez abort (SIGABRT), np. z powodu nieprzechwyconego wyjątku",
                        "aborted (SIGABRT), as by an exception nobody caught");
         case SIGFPE:
             return say("błąd arytmetyczny (SIGFPE), np. dzielenie liczby całkowitej przez 0",
@@ -208,29 +209,206 @@ std::string element(const std::string& xml, const std::string& tag, std::size_t 
                : xmlText(xml.substr(start + tag.size() + 2, end - start - tag.size() - 2));
 }
 
-// Where in the learner's source a finding is: the first frame of its stack
-// with a file and a line.
-std::string placeOf(const std::string& error, const std::string& sourceName) {
-    std::size_t at = 0;
-    while ((at = error.find("<frame>", at)) != std::string::npos) {
-        const std::size_t end = error.find("</frame>", at);
-        const std::string frame = error.substr(at, end - at);
-        const std::string file = element(frame, "file");
-        const std::string line = element(frame, "line");
-        if (!file.empty() && !line.empty() && file.find(".h") == std::string::npos) {
-            // The file's own name: the learner knows where it is, and compilers
-            // record its folder differently.
-            const std::string name = fs::path(file).filename().string();
-            return (name == "main.cpp" ? sourceName : name) + ":" + line;
+namespace {
+
+// A frame of a valgrind stack: where the code is and in which object.
+struct Frame {
+    std::string object;
+    std::string function;
+    std::string folder;
+    std::string file;
+    std::string line;
+};
+
+// The frames of the first <stack> in a piece of XML, from `from` on; `end`
+// is set past it.
+std::vector<Frame> stackAt(const std::string& xml, std::size_t from, std::size_t& end) {
+    std::vector<Frame> frames;
+    const std::size_t start = xml.find("<stack>", from);
+    end = start == std::string::npos ? std::string::npos : xml.find("</stack>", start);
+    if (end == std::string::npos) {
+        return frames;
+    }
+    for (std::size_t at = xml.find("<frame>", start); at != std::string::npos && at < end;
+         at = xml.find("<frame>", at + 1)) {
+        const std::string frame = xml.substr(at, xml.find("</frame>", at) - at);
+        frames.push_back({element(frame, "obj"), element(frame, "fn"), element(frame, "dir"),
+                          element(frame, "file"), element(frame, "line")});
+    }
+    return frames;
+}
+
+// Whether a frame is in the learner's code: the program's own object, from a
+// file outside the system's folders (a library's source such as printf_fp.c,
+// or a standard header inlined into the program, is not the learner's).
+bool learners(const Frame& frame) {
+    auto system = [](const std::string& path) {
+        return path.rfind("/usr/", 0) == 0 || path.rfind("/lib", 0) == 0;
+    };
+    return !frame.file.empty() && !frame.line.empty() && !system(frame.object) &&
+           !system(frame.folder) && !system(frame.file);
+}
+
+// Where in the learner's source a stack is: its first frame in main.cpp
+// (the copy compiled), named by the learner's file, else (a header's code
+// inlined, such as the project's statistics.hpp called with a wrong count)
+// its first frame outside the system's files; empty where no frame is.
+std::string placeOf(const std::vector<Frame>& frames, const std::string& sourceName) {
+    for (const Frame& frame : frames) {
+        if (learners(frame) && fs::path(frame.file).filename() == "main.cpp") {
+            return sourceName + ":" + frame.line;
         }
-        at = end;
+    }
+    for (const Frame& frame : frames) {
+        if (learners(frame)) {
+            // The file's own name: the learner knows where it is, and
+            // compilers record its folder differently.
+            const std::string name = fs::path(frame.file).filename().string();
+            return (name == "main.cpp" ? sourceName : name) + ":" + frame.line;
+        }
     }
     return "";
 }
 
-// Each finding of valgrind's XML report as a sentence for the learner.
+bool calls(const std::vector<Frame>& frames, const char* function) {
+    return std::any_of(frames.begin(), frames.end(), [&](const Frame& frame) {
+        return frame.function.find(function) != std::string::npos;
+    });
+}
+
+// A finding as said: its words, where it first was, and how often.
+struct Finding {
+    std::string words;
+    std::string place;
+    std::string after;  // said after the place: what is missing, or where a value came from
+    long long times = 0;
+};
+
+// What one of valgrind's errors is, in the learner's words, without its place;
+// empty for what is no fault of the learner's. `missing` is set to what a
+// leak lacks, said after its place.
+std::string wordsOf(const std::string& error, const std::string& kind,
+                    const std::vector<Frame>& stack, std::string& missing) {
+    if (kind.rfind("Leak_", 0) == 0) {
+        // The memory of an exception that ended the program: the exception,
+        // not a leak, is the learner's fault, and its end is said already.
+        if (calls(stack, "__cxa_allocate_exception")) {
+            return "";
+        }
+        const long long size = std::atoll(element(error, "leakedbytes").c_str());
+        const long long blocks = std::atoll(element(error, "leakedblocks").c_str());
+        if (calls(stack, "operator new[]")) {
+            missing = say(": brakuje `delete[]`", ": `delete[]` is missing");
+            if (blocks > 1) {
+                const std::string arrays =
+                    counted(blocks, "tablica", "tablice", "tablic", "`new[]` array", "`new[]` arrays");
+                return english ? arrays + " of " + bytes(size) + " in all were never released"
+                               : "tablice `new[]` (" + arrays + ", razem " + bytes(size) +
+                                     ") nie zostały zwolnione";
+            }
+            return say("tablica `new[]` (", "a `new[]` array of ") + bytes(size) +
+                   say(") nie została zwolniona", " was never released");
+        }
+        if (calls(stack, "operator new")) {
+            missing = say(": brakuje `delete`", ": `delete` is missing");
+            return say("obiekt z `new` (", "an object made by `new` (") + bytes(size) +
+                   say(") nie został zwolniony", ") was never released");
+        }
+        const std::string function = stack.empty() ? "malloc" : stack.front().function;
+        return say("blok pamięci z `", "a block from `") + function + "` (" + bytes(size) +
+               say(") nie został zwolniony", ") was never released");
+    }
+    if (kind == "InvalidRead" || kind == "InvalidWrite") {
+        const std::string what = element(error, "what");
+        const std::size_t sizeAt = what.find("size ");
+        const long long size =
+            sizeAt == std::string::npos ? 0 : std::atoll(what.c_str() + sizeAt + 5);
+        const std::string aux = element(error, "auxwhat");
+        std::string about;
+        if (aux.find("after a block") != std::string::npos) {
+            about = say(", za końcem przydzielonego bloku (np. indeks równy rozmiarowi tablicy)",
+                        ", past the end of an allocated block (such as an index equal to the "
+                        "array's size)");
+        } else if (aux.find("before a block") != std::string::npos) {
+            about = say(", przed początkiem przydzielonego bloku (np. indeks -1)",
+                        ", before the start of an allocated block (such as the index -1)");
+        } else if (aux.find("free'd") != std::string::npos) {
+            about = say(", w bloku już zwolnionym", ", in a block already released");
+        }
+        // After "odczyt" and "zapis" the bytes are in the genitive: 1 bajtu, 4 bajtów.
+        return (kind == "InvalidRead" ? say("odczyt ", "a read of ") : say("zapis ", "a write of ")) +
+               counted(size, "bajtu", "bajtów", "bajtów", "byte", "bytes") + say(" spoza pamięci programu", " outside the program's memory") + about;
+    }
+    if (kind == "MismatchedFree") {
+        return say("pamięć zwolniona nie tą formą, którą ją przydzielono (`new[]` zwalnia "
+                   "`delete[]`, `new` zwalnia `delete`)",
+                   "memory released by another form than made it (`new[]` needs "
+                   "`delete[]`, `new` needs `delete`)");
+    }
+    if (kind == "InvalidFree") {
+        return say("zwolnienie pamięci, która nie jest (już) przydzielona, np. drugie "
+                   "`delete[]` tej samej tablicy",
+                   "a release of memory not (or no longer) allocated, such as a second "
+                   "`delete[]` of the same array");
+    }
+    if (kind.rfind("Uninit", 0) == 0) {
+        return say("program odczytał niezainicjowaną wartość", "the program read a value it never set");
+    }
+    return kind + ": " + element(error, "what");
+}
+
+// Where an uninitialised value came from (valgrind's --track-origins=yes):
+// its words after the place, empty where valgrind does not say.
+std::string originOf(const std::string& error, std::size_t afterStack,
+                     const std::string& sourceName) {
+    const std::string aux = element(error, "auxwhat", afterStack);
+    if (aux.find("Uninitialised value was created") == std::string::npos) {
+        return "";
+    }
+    std::size_t end = 0;
+    const std::string place = placeOf(stackAt(error, afterStack, end), sourceName);
+    if (aux.find("stack allocation") != std::string::npos) {
+        return place.empty()
+                   ? say(" – to zmienna lokalna, której nie nadano wartości",
+                         " – a local variable given no value")
+                   : say(" – to zmienna lokalna funkcji, która zaczyna się w ",
+                         " – a local variable, given no value, of the function that begins at ") +
+                         place + say(", i nie nadano jej wartości", "");
+    }
+    if (aux.find("heap allocation") != std::string::npos) {
+        return say(" – to pamięć z `new` lub `malloc`", " – memory from `new` or `malloc`") +
+               (place.empty() ? "" : say(" (w ", " (at ") + place + ")") +
+               say(", której nie nadano wartości", ", given no value");
+    }
+    return "";
+}
+
+// How often each of valgrind's errors was seen, by its unique id: an error
+// seen again is counted, not reported again.
+std::vector<std::pair<std::string, long long>> errorCounts(const std::string& xml) {
+    std::vector<std::pair<std::string, long long>> counts;
+    const std::size_t start = xml.find("<errorcounts>");
+    const std::size_t end = xml.find("</errorcounts>", start == std::string::npos ? 0 : start);
+    if (start == std::string::npos || end == std::string::npos) {
+        return counts;
+    }
+    for (std::size_t at = xml.find("<pair>", start); at != std::string::npos && at < end;
+         at = xml.find("<pair>", at + 1)) {
+        counts.emplace_back(element(xml, "unique", at), std::atoll(element(xml, "count", at).c_str()));
+    }
+    return counts;
+}
+
+// How many kinds of finding are said in full; the rest are counted.
+constexpr std::size_t findingsShown = 4;
+
+}  // namespace
+
+// Each kind of finding of valgrind's XML report once, as a sentence for the
+// learner: the first place in the learner's code, and how often.
 std::vector<std::string> memoryFindings(const std::string& xml, const std::string& sourceName) {
-    std::vector<std::string> findings;
+    const std::vector<std::pair<std::string, long long>> counts = errorCounts(xml);
+    std::vector<Finding> found;
     std::size_t at = 0;
     while ((at = xml.find("<error>", at)) != std::string::npos) {
         const std::size_t end = xml.find("</error>", at);
@@ -240,84 +418,56 @@ std::vector<std::string> memoryFindings(const std::string& xml, const std::strin
         const std::string error = xml.substr(at, end - at);
         at = end;
         const std::string kind = element(error, "kind");
-        const std::string place = placeOf(error, sourceName);
-        const std::string where = place.empty() ? "" : say(" (w ", " (at ") + place + ")";
-        if (kind.rfind("Leak_", 0) == 0) {
-            const long long size = std::atoll(element(error, "leakedbytes").c_str());
-            const long long blocks = std::atoll(element(error, "leakedblocks").c_str());
-            const std::string function = element(error, "fn");
-            std::string made;
-            if (function.find("operator new[]") != std::string::npos) {
-                if (blocks > 1) {
-                    const std::string arrays = counted(blocks, "tablica", "tablice", "tablic",
-                                                       "`new[]` array", "`new[]` arrays");
-                    made = english ? arrays + " of " + bytes(size) + " in all were never released"
-                                   : "tablice `new[]` (" + arrays + ", razem " + bytes(size) +
-                                         ") nie zostały zwolnione";
-                } else {
-                    made = say("tablica `new[]` (", "a `new[]` array of ") + bytes(size) +
-                           say(") nie została zwolniona", " was never released");
-                }
-                findings.push_back(made + where +
-                                   say(": brakuje `delete[]`", ": `delete[]` is missing"));
-            } else if (function.find("operator new") != std::string::npos) {
-                findings.push_back(say("obiekt z `new` (", "an object made by `new` (") +
-                                   bytes(size) +
-                                   say(") nie został zwolniony", ") was never released") + where +
-                                   say(": brakuje `delete`", ": `delete` is missing"));
-            } else {
-                findings.push_back(say("blok pamięci z `", "a block from `") + function + "` (" +
-                                   bytes(size) +
-                                   say(") nie został zwolniony", ") was never released") + where);
-            }
-        } else if (kind == "InvalidRead" || kind == "InvalidWrite") {
-            const std::string what = element(error, "what");
-            const std::size_t sizeAt = what.find("size ");
-            const long long size =
-                sizeAt == std::string::npos ? 0 : std::atoll(what.c_str() + sizeAt + 5);
-            const std::string aux = element(error, "auxwhat");
-            std::string about;
-            if (aux.find("after a block") != std::string::npos) {
-                about =
-                    say(", za końcem przydzielonego bloku (np. indeks równy rozmiarowi tablicy)",
-                        ", past the end of an allocated block (such as an index equal to the "
-                        "array's size)");
-            } else if (aux.find("before a block") != std::string::npos) {
-                about = say(", przed początkiem przydzielonego bloku (np. indeks -1)",
-                            ", before the start of an allocated block (such as the index -1)");
-            } else if (aux.find("free'd") != std::string::npos) {
-                about = say(", w bloku już zwolnionym", ", in a block already released");
-            }
-            findings.push_back((kind == "InvalidRead" ? say("odczyt ", "a read of ")
-                                                      : say("zapis ", "a write of ")) +
-                               bytes(size) +
-                               say(" spoza pamięci programu", " outside the program's memory") +
-                               about + where);
-        } else if (kind == "MismatchedFree") {
-            findings.push_back(
-                say("pamięć zwolniona nie tą formą, którą ją przydzielono (`new[]` zwalnia "
-                    "`delete[]`, `new` zwalnia `delete`)",
-                    "memory released by another form than made it (`new[]` needs "
-                    "`delete[]`, `new` needs `delete`)") +
-                where);
-        } else if (kind == "InvalidFree") {
-            findings.push_back(
-                say("zwolnienie pamięci, która nie jest (już) przydzielona, np. drugie "
-                    "`delete[]` tej samej tablicy",
-                    "a release of memory not (or no longer) allocated, such as a second "
-                    "`delete[]` of the same array") +
-                where);
-        } else if (kind.rfind("Uninit", 0) == 0) {
-            findings.push_back(say("program użył wartości, której nigdy nie nadał",
-                                   "the program used a value it never set") +
-                               where);
-        } else if (!kind.empty()) {
-            findings.push_back(kind + ": " + element(error, "what") + where);
+        if (kind.empty()) {
+            continue;
         }
+        std::size_t stackEnd = 0;
+        const std::vector<Frame> stack = stackAt(error, 0, stackEnd);
+        std::string missing;
+        const std::string words = wordsOf(error, kind, stack, missing);
+        if (words.empty()) {
+            continue;
+        }
+        long long times = 1;
+        const std::string unique = element(error, "unique");
+        for (const auto& [id, count] : counts) {
+            if (id == unique && count > 0) {
+                times = count;
+            }
+        }
+        const auto same = std::find_if(found.begin(), found.end(),
+                                       [&](const Finding& f) { return f.words == words; });
+        if (same != found.end()) {
+            same->times += times;
+            continue;
+        }
+        found.push_back({words, placeOf(stack, sourceName),
+                         kind.rfind("Uninit", 0) == 0 && stackEnd != std::string::npos
+                             ? originOf(error, stackEnd, sourceName)
+                             : missing,
+                         times});
+    }
+    std::vector<std::string> findings;
+    for (std::size_t i = 0; i < found.size() && i < findingsShown; ++i) {
+        const Finding& f = found[i];
+        std::string where;
+        if (!f.place.empty() || f.times > 1) {
+            where = " (" + (f.place.empty() ? "" : say("w ", "at ") + f.place) +
+                    (f.place.empty() || f.times == 1 ? "" : ", ") +
+                    (f.times == 1 ? "" : counted(f.times, "raz", "razy", "razy", "time", "times")) +
+                    ")";
+        }
+        findings.push_back(f.words + where + f.after);
+    }
+    if (found.size() > findingsShown) {
+        const auto more = static_cast<long long>(found.size() - findingsShown);
+        findings.push_back(say("i ", "and ") +
+                           counted(more, "inny rodzaj błędu", "inne rodzaje błędów",
+                                   "innych rodzajów błędów", "other kind of error",
+                                   "other kinds of error"));
     }
     return findings;
 }
-
 
 namespace {
 
@@ -339,17 +489,51 @@ std::string abnormalEnd(const Outcome& outcome, const Limits& limits) {
                    "the output passed 1 MiB and was cut, and the program stopped");
     }
     if (outcome.timedOut) {
-        return say("program działał dłużej niż ", "the program ran longer than ") +
+        // Stopped so only where all its processes sleep: one at work meets
+        // its limit of CPU time instead, and its input is closed after the
+        // case's, so a read ends.
+        return say("program czekał dłużej niż ", "the program waited longer than ") +
                secondsWords(limits.wallSeconds) +
-               say(" s i został zatrzymany (czeka na wejście, którego nie ma, albo się zapętlił)",
-                   " s and was stopped (waiting for input that never comes, or in an endless "
-                   "loop)");
+               say(" s i został zatrzymany (np. czeka na coś, co nie nastąpi, śpi albo czeka na "
+                   "procesy, które uruchomił)",
+                   " s and was stopped (such as for something that never happens, asleep, or "
+                   "waiting for processes it started)");
     }
     if (outcome.signal != 0) {
         return say("program nie zakończył się sam: ", "the program did not end by itself: ") +
                signalWords(outcome.signal);
     }
     return "";
+}
+
+std::vector<std::string> caseDetails(const std::string& expectedOut, const std::string& expectedErr,
+                                     int expectedStatus, const Outcome& outcome,
+                                     const Limits& limits, const std::string& first) {
+    std::vector<std::string> lines;
+    for (const auto& [name, expected, got] :
+         {std::tuple<const char*, const std::string&, const std::string&>{
+              say("standardowe wyjście:", "standard output:"), expectedOut, outcome.out},
+          std::tuple<const char*, const std::string&, const std::string&>{
+              say("standardowe wyjście błędów:", "standard error:"), expectedErr, outcome.err}}) {
+        const std::vector<std::string> difference = differenceLines(expected, got);
+        if (!difference.empty()) {
+            lines.emplace_back(name);
+            lines.insert(lines.end(), difference.begin(), difference.end());
+        }
+    }
+    const std::string ended = abnormalEnd(outcome, limits);
+    std::string end;
+    if (!ended.empty()) {
+        end = ended;
+    } else if (outcome.status != expectedStatus) {
+        end = say("kod wyjścia: oczekiwano ", "exit status: expected ") +
+              std::to_string(expectedStatus) + say(", jest ", ", got ") +
+              std::to_string(outcome.status);
+    }
+    if (!end.empty() && end != first) {
+        lines.push_back(end);
+    }
+    return lines;
 }
 
 bool Submission::passed() const {

@@ -42,12 +42,22 @@ std::string flushProblem(const std::string& output, const std::vector<Flush>& ma
 // place in main.cpp, the copy compiled, is named by the learner's own file.
 std::vector<std::string> memoryFindings(const std::string& xml, const std::string& sourceName);
 
+// Every part of a run that differs from its case, as lines to show under the
+// case's first: standard output and standard error each where they differ
+// (differenceLines()), then the signal or limit that ended it, or its exit
+// status where that differs. A part that `first`, the case's first line,
+// already says in full is left out.
+std::vector<std::string> caseDetails(const std::string& expectedOut, const std::string& expectedErr,
+                                     int expectedStatus, const Outcome& outcome,
+                                     const Limits& limits, const std::string& first);
+
 enum class Mark { Pass, Fail, NotRun };
 
 struct CaseResult {
     std::string name;
     Mark mark = Mark::NotRun;
     std::string why;  // a failure, one sentence
+    std::vector<std::string> details;  // every difference of a failure, as lines
     std::string input;
     Mark flush = Mark::NotRun;  // NotRun: no .flush file or no strace
     std::string flushWhy;
@@ -62,6 +72,7 @@ struct Submission {
     std::string source;  // the learner's file
     bool compiled = false;
     std::string compilerOutput;
+    bool refused = false;  // not compiled: its encoding is no UTF-8, which compilerOutput says
     std::vector<CaseResult> cases;
     std::string folder;  // its own folder in the temporary one
 

@@ -80,6 +80,10 @@ void printCases(const Submission& submission, const Protections& protections, bo
             std::cout << say("; wejście: ", "; input: ") << visibleInput(c.input);
         }
         std::cout << '\n';
+        // Then every difference, indented under the case's line.
+        for (const std::string& line : c.details) {
+            std::cout << "    " << shownName(line) << '\n';
+        }
     }
     std::cout << passed << say(" z ", " of ") << submission.cases.size()
               << (english ? (submission.cases.size() == 1 ? " case passed" : " cases passed")
@@ -90,7 +94,7 @@ void printCases(const Submission& submission, const Protections& protections, bo
     if (valgrind) {
         std::cout << say(
             "Pamięć sprawdził valgrind (poza przypadkami z ograniczoną przestrzenią adresową).\n",
-            "valgrind checked the memory (but in the cases with a limited address space).\n");
+            "valgrind checked the memory (except in the cases with a limited address space).\n");
     }
 }
 
@@ -281,8 +285,16 @@ void writeHtml(const std::string& path, const std::string& program,
             const std::string name = htmlEscaped(shownName(c.name));
             if (c.mark == Mark::Fail) {
                 page << "<h3 id=\"" << caseId(id, i) << "\">" << name << "</h3>\n<p>"
-                     << htmlEscaped(failureWords(c.why)) << "</p>\n<p>"
-                     << say("Wejście: ", "Input: ") << htmlEscaped(visibleInput(c.input))
+                     << htmlEscaped(failureWords(c.why)) << "</p>\n";
+                // Every difference, as the terminal shows it under the case.
+                if (!c.details.empty()) {
+                    page << "<pre>";
+                    for (const std::string& line : c.details) {
+                        page << htmlEscaped(shownName(line)) << '\n';
+                    }
+                    page << "</pre>\n";
+                }
+                page << "<p>" << say("Wejście: ", "Input: ") << htmlEscaped(visibleInput(c.input))
                      << "</p>\n";
             }
             if (c.flush == Mark::Fail) {

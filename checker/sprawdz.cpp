@@ -377,6 +377,16 @@ void compile(Submission& submission, const Data& data, const Program& program,
         submission.compilerOutput = copy.problem + "\n";
         return;
     }
+    // A source in another encoding than UTF-8 is said in one line, instead
+    // of the compiler's flood of stray bytes or the cases' broken letters.
+    const std::string encoding = encodingProblem(readFile(copy.folder + "/kod/main.cpp"),
+                                                 fs::path(submission.source).filename().string());
+    if (!encoding.empty()) {
+        submission.compilerOutput = encoding + "\n";
+        submission.refused = true;
+        removeTree(copy.folder);
+        return;
+    }
     const std::string bin = submission.folder + "/bin";
     if (user != 0) {
         (void)!chown(bin.c_str(), user, user);
@@ -532,6 +542,10 @@ CaseResult runCase(const Submission& submission, std::size_t index, const CaseFi
     } else {
         result.mark = Mark::Pass;
     }
+    if (result.mark == Mark::Fail && !outcome.notStarted) {
+        result.details =
+            caseDetails(files.out, files.err, golden.status, outcome, limits, result.why);
+    }
     if (files.traced && result.mark == Mark::Pass) {
         result.flushWhy = flushProblem(files.unmarked, files.marks, writtenPieces(outcome.report),
                                        data.manifest);
@@ -550,7 +564,8 @@ CaseResult runCase(const Submission& submission, std::size_t index, const CaseFi
     Run memory = programRun(
         protections, program, memoryWork,
         {protections.valgrind, "--leak-check=full", "--show-leak-kinds=definite,indirect,possible",
-         "--errors-for-leak-kinds=definite,indirect,possible", "--xml=yes", "--xml-fd=3",
+         "--errors-for-leak-kinds=definite,indirect,possible", "--track-origins=yes",
+         "--xml=yes", "--xml-fd=3",
          "--vgdb=no", "--child-silent-after-fork=yes", "--suppressions=" + data.suppressions},
         {data.suppressions}, memoryLimits);
     memory.input = files.input;
@@ -572,7 +587,8 @@ CaseResult runCase(const Submission& submission, std::size_t index, const CaseFi
         for (const std::string& finding : findings) {
             result.memoryWhy += (result.memoryWhy.empty() ? "" : "; ") + finding;
         }
-    } else if (!stopped.empty() && checked.signal != 0) {
+    } else if (!stopped.empty() && checked.signal != 0 && checked.signal != outcome.signal) {
+        // A signal the plain run did not end by: the case does not say it.
         result.memory = Mark::Fail;
         result.memoryWhy = "valgrind: " + stopped;
     } else {
@@ -797,11 +813,13 @@ int check(int argc, char* argv[]) {
         const Submission& s = submissions.front();
         if (!s.compiled) {
             std::cout << shownLines(s.compilerOutput);
-            std::cout << say(
-                "Program się nie skompilował. Popraw pierwszy błąd, który pokazuje kompilator "
-                "(plik:wiersz:kolumna: error), i sprawdź jeszcze raz.\n",
-                "The program did not compile. Mend the first error the compiler shows "
-                "(file:line:column: error), and check again.\n");
+            if (!s.refused) {
+                std::cout << say(
+                    "Program się nie skompilował. Popraw pierwszy błąd, który pokazuje kompilator "
+                    "(plik:wiersz:kolumna: error), i sprawdź jeszcze raz.\n",
+                    "The program did not compile. Mend the first error the compiler shows "
+                    "(file:line:column: error), and check again.\n");
+            }
         } else {
             if (!s.compilerOutput.empty()) {
                 std::cout

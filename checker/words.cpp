@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace sprawdz {
 
@@ -298,6 +299,186 @@ std::string firstDifference(const std::string& expected, const std::string& got)
         i < have.size() ? visible(have[i]) : say("koniec (nic więcej)", "the end (nothing more)");
     return say("wiersz ", "line ") + number + say(": oczekiwano ", ": expected ") + wanted +
            say(", jest ", ", got ") + had;
+}
+
+std::string visibleStart(const std::string& line, std::size_t limit) {
+    if (line.size() <= limit) {
+        return visible(line);
+    }
+    std::size_t cut = limit;
+    for (int back = 0; back < 3 && cut > 0 &&
+                       (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80;
+         ++back) {
+        --cut;
+    }
+    // The kept bytes as a line that goes on: no note of a missing line feed.
+    std::string shown = visible(line.substr(0, cut) + "\n");
+    shown.erase(shown.size() - std::strlen("↵\""));
+    return shown + "…\" [" + say("i jeszcze ", "and ") +
+           bytes(static_cast<long long>(line.size() - cut)) + say("]", " more]");
+}
+
+std::vector<std::string> differenceLines(const std::string& expected, const std::string& got) {
+    if (expected == got) {
+        return {};
+    }
+    // A few lines either way: enough to see where the program went astray,
+    // few enough that a class's page stays short.
+    constexpr std::size_t before = 2;
+    constexpr std::size_t after = 3;
+    constexpr std::size_t lineLimit = 200;
+    const std::vector<std::string> want = linesOf(expected);
+    const std::vector<std::string> have = linesOf(got);
+    std::size_t first = 0;
+    while (first < want.size() && first < have.size() && want[first] == have[first]) {
+        ++first;
+    }
+    const std::size_t last = std::max(std::min(want.size(), first + after), first + 1);
+    const std::size_t width = std::to_string(std::max(last, std::min(have.size(), first + after)))
+                                  .size();
+    auto numbered = [&](std::size_t index, const std::string& line) {
+        const std::string number = std::to_string(index + 1);
+        return "     " + std::string(width - number.size(), ' ') + number + "  " +
+               visibleStart(line, lineLimit);
+    };
+    std::vector<std::string> lines;
+    for (std::size_t k = first > before ? first - before : 0; k < first; ++k) {
+        lines.push_back(numbered(k, want[k]));
+    }
+    auto side = [&](const char* title, const std::vector<std::string>& text) {
+        lines.emplace_back(std::string("  ") + title);
+        if (first >= text.size()) {
+            lines.push_back("     " + std::string(width + 2, ' ') +
+                            (text.empty() ? say("nic", "nothing")
+                                          : say("koniec (nic więcej)", "the end (nothing more)")));
+            return;
+        }
+        const std::size_t stop = std::min(text.size(), first + after);
+        for (std::size_t k = first; k < stop; ++k) {
+            lines.push_back(numbered(k, text[k]));
+        }
+        if (stop < text.size()) {
+            lines.push_back("     " + std::string(width + 2, ' ') + "… " +
+                            say("i jeszcze ", "and ") +
+                            counted(static_cast<long long>(text.size() - stop), "wiersz",
+                                    "wiersze", "wierszy", "line", "lines") +
+                            say("", " more"));
+        }
+    };
+    side(say("oczekiwano:", "expected:"), want);
+    side(say("jest:", "got:"), have);
+    return lines;
+}
+
+namespace {
+
+struct Letter {
+    unsigned char byte;
+    const char* letter;
+};
+
+// The Polish letters of cp1250 (Windows-1250) and of ISO-8859-2, where they
+// are not ASCII; the two differ in ą, ś, ź and their capitals.
+const Letter cp1250Letters[] = {
+    {0xb9, "ą"}, {0xa5, "Ą"}, {0xe6, "ć"}, {0xc6, "Ć"}, {0xea, "ę"}, {0xca, "Ę"},
+    {0xb3, "ł"}, {0xa3, "Ł"}, {0xf1, "ń"}, {0xd1, "Ń"}, {0xf3, "ó"}, {0xd3, "Ó"},
+    {0x9c, "ś"}, {0x8c, "Ś"}, {0x9f, "ź"}, {0x8f, "Ź"}, {0xbf, "ż"}, {0xaf, "Ż"}};
+const Letter latin2Letters[] = {
+    {0xb1, "ą"}, {0xa1, "Ą"}, {0xe6, "ć"}, {0xc6, "Ć"}, {0xea, "ę"}, {0xca, "Ę"},
+    {0xb3, "ł"}, {0xa3, "Ł"}, {0xf1, "ń"}, {0xd1, "Ń"}, {0xf3, "ó"}, {0xd3, "Ó"},
+    {0xb6, "ś"}, {0xa6, "Ś"}, {0xbc, "ź"}, {0xac, "Ź"}, {0xbf, "ż"}, {0xaf, "Ż"}};
+
+template <std::size_t n>
+const char* letterOf(const Letter (&letters)[n], unsigned char byte) {
+    for (const Letter& letter : letters) {
+        if (letter.byte == byte) {
+            return letter.letter;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string encodingProblem(const std::string& source, const std::string& name) {
+    const std::string file = shownName(name);
+    const std::string save =
+        say(". Zapisz plik w UTF-8 (w edytorze: Zapisz jako…, kodowanie UTF-8) i sprawdź "
+            "jeszcze raz.",
+            ". Save the file as UTF-8 (in the editor: Save as…, the encoding UTF-8) and check "
+            "again.");
+    if (source.rfind("\xff\xfe", 0) == 0 || source.rfind("\xfe\xff", 0) == 0) {
+        return file + say(" jest zapisany w UTF-16, a kompilator czyta UTF-8",
+                          " is saved as UTF-16, and the compiler reads UTF-8") +
+               save;
+    }
+    if (source.find('\0') != std::string::npos) {
+        return file + say(" zawiera bajty zerowe (NUL), jak plik w UTF-16 albo plik, który "
+                          "nie jest tekstem",
+                          " holds NUL bytes, as a file in UTF-16 does, or one that is no text") +
+               save;
+    }
+    // Each byte of no UTF-8 sequence, and the first with its line; then the
+    // encoding whose Polish letters (and, in cp1250, its quotes and dashes)
+    // they all are.
+    std::vector<unsigned char> stray;
+    std::size_t line = 1;
+    std::size_t firstLine = 0;
+    for (std::size_t i = 0; i < source.size();) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        char32_t code = 0;
+        const std::size_t length = byte < 0x80 ? 1 : sequenceAt(source, i, code);
+        if (length == 0) {
+            stray.push_back(byte);
+            firstLine = firstLine == 0 ? line : firstLine;
+            ++i;
+            continue;
+        }
+        line += byte == '\n' ? 1 : 0;
+        i += length;
+    }
+    if (stray.empty()) {
+        return "";
+    }
+    auto allIn = [&](auto& letters, const char* punctuation) {
+        return std::all_of(stray.begin(), stray.end(), [&](unsigned char byte) {
+            return letterOf(letters, byte) != nullptr ||
+                   std::strchr(punctuation, static_cast<char>(byte)) != nullptr;
+        });
+    };
+    const char* encoding = nullptr;
+    const Letter* letters = nullptr;
+    std::size_t count = 0;
+    if (allIn(cp1250Letters, "\x84\x93\x94\x96\x97\xa0")) {
+        encoding = "cp1250 (Windows-1250)";
+        letters = cp1250Letters;
+        count = std::size(cp1250Letters);
+    } else if (allIn(latin2Letters, "\xa0")) {
+        encoding = "ISO-8859-2";
+        letters = latin2Letters;
+        count = std::size(latin2Letters);
+    }
+    std::string byteShown;
+    appendByte(byteShown, stray.front());
+    if (encoding == nullptr) {
+        return file + say(" nie jest zapisany w UTF-8: w wierszu ", " is not saved as UTF-8: line ") +
+               std::to_string(firstLine) + say(" bajt ", " has the byte ") + byteShown +
+               say(", który nie należy do żadnego znaku UTF-8", ", which is part of no UTF-8 character") +
+               save;
+    }
+    const char* letter = nullptr;
+    for (std::size_t k = 0; k < count && letter == nullptr; ++k) {
+        if (letters[k].byte == stray.front()) {
+            letter = letters[k].letter;
+        }
+    }
+    return file + say(" nie jest zapisany w UTF-8, tylko chyba w ", " is not saved as UTF-8 but, it seems, as ") +
+           encoding + say(": w wierszu ", ": line ") + std::to_string(firstLine) +
+           say(" bajt ", " has the byte ") + byteShown +
+           (letter != nullptr ? say(", który jest w nim literą „", ", which there is the letter “") + std::string(letter) +
+                                    say("”", "”")
+                              : std::string()) +
+           save;
 }
 
 }  // namespace sprawdz

@@ -87,6 +87,24 @@ std::vector<std::string> linesOf(const std::string& text);
 // beside got.
 std::string firstDifference(const std::string& expected, const std::string& got);
 
+// A line as visible() shows it, but of a line longer than `limit` bytes only
+// its first bytes (no character split), then a note of how many were left.
+std::string visibleStart(const std::string& line, std::size_t limit);
+
+// Where two texts (a case's stream and the program's) first differ, as lines
+// to show under a case: up to two agreeing lines before it, then from it up
+// to three lines expected and three got, each numbered and shown by
+// visibleStart(), with a note of how many more there are. Empty where the
+// texts are the same.
+std::vector<std::string> differenceLines(const std::string& expected, const std::string& got);
+
+// What is wrong with a source's encoding, as one line saying what to do:
+// UTF-16 (its byte order mark, or NUL bytes), or bytes that are no UTF-8,
+// named as cp1250 or ISO-8859-2 where they are those encodings' Polish
+// letters. Empty for UTF-8, with or without its byte order mark, which the
+// compilers take.
+std::string encodingProblem(const std::string& source, const std::string& name);
+
 }  // namespace sprawdz
 
 #endif

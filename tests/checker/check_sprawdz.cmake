@@ -39,6 +39,7 @@
 #                byte ESC, @CSI@ for ESC [ (a bracket in a list's item would
 #                join it to the next) and @CR@ for a carriage return; its
 #                first folder counts as written
+#   PAGE_HOLDS   texts the HTML report must hold, each as it is
 #   PLAIN        true: the output, and the HTML report where HTML names it,
 #                hold no control byte but the line feed and the tab
 #   AT_MOST      the most bytes the output, and the HTML report, may have
@@ -222,6 +223,13 @@ if(HTML)
         endif()
     endforeach()
 endif()
+# What a failure's words must be on it.
+foreach(held IN LISTS PAGE_HOLDS)
+    string(FIND "${page}" "${held}" at)
+    if(at EQUAL -1)
+        string(APPEND problems "${HTML} does not hold ${held}\n")
+    endif()
+endforeach()
 # And each id on it once, with no space in it, as HTML has them.
 if(HTML)
     string(REGEX MATCHALL " id=\"[^\"]*\"" ids "${page}")
