@@ -22,8 +22,8 @@ std::string signalWords(int signal) {
             return say("naruszenie ochrony pamięci (SIGSEGV): odczyt lub zapis poza swoją pamięcią",
                        "a segmentation fault (SIGSEGV): a read or write outside its memory");
         case SIGABRT:
-            return say("przerwany przez abort (SIGABRT), np. z powodu nieprzechwyconego wyjątku",
-                       "aborted (SIGABRT), as by an exception nobody caught");
+            return say("przerwało go wywołanie abort (SIGABRT), np. z powodu nieprzechwyconego wyjątku",
+                       "aborted (SIGABRT), such as by an uncaught exception");
         case SIGFPE:
             return say("błąd arytmetyczny (SIGFPE), np. dzielenie liczby całkowitej przez 0",
                        "an arithmetic error (SIGFPE), such as an integer division by 0");

@@ -173,9 +173,12 @@ void printTable(const std::vector<Submission>& submissions,
     std::cout << '\n';
     const auto passed = std::count_if(submissions.begin(), submissions.end(),
                                       [](const Submission& s) { return s.passed(); });
-    std::cout << passed << say(" z ", " of ") << submissions.size()
-              << say(" zgłoszeń zgodnych we wszystkich przypadkach\n",
-                     " submissions passed every case\n");
+    if (english) {
+        std::cout << passed << " of " << submissions.size() << " submissions passed every case\n";
+    } else {
+        std::cout << "Zgłoszenia, które przechodzą wszystkie przypadki: " << passed << " z "
+                  << submissions.size() << '\n';
+    }
 }
 
 // The table as CSV: the names as shown, so that no control reaches a

@@ -356,7 +356,7 @@ std::string protectionWords(const Protections& p, const Limits& run, const Limit
                            "compiler sees only the system, the project's headers and a copy of "
                            "the submission."
                      : "Piaskownica bwrap, także przy kompilacji: bez sieci, system tylko do "
-                       "odczytu, jedyny zapisywalny folder w pamięci (" + writable +
+                       "odczytu, jedyny katalog do zapisu, w pamięci (" + writable +
                            " MiB), bez widoku katalogów domowych, /tmp i innych procesów; "
                            "kompilator widzi tylko system, nagłówki projektu i kopię zgłoszenia.";
         return words;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "judge.hpp"
+#include "language.hpp"
 #include "manifest.hpp"
 #include "report.hpp"
 #include "run.hpp"
@@ -242,7 +243,7 @@ const char* usage() {
     return say(
         "użycie: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
         "[--report <plik>.html] [--csv <plik>] [--csv-pl] [--jobs <liczba>] [--czas <s>] "
-        "[--czas-kompilacji <s>] [--ochrona] <program> <plik.cpp | folder>...",
+        "[--czas-kompilacji <s>] [--ochrona] <program> <plik.cpp | katalog>...",
         "usage: sprawdz [--compiler g++|clang++] [--lang pl|en] [--valgrind|--pamiec] "
         "[--report <file>.html] [--csv <file>] [--csv-pl] [--jobs <count>] [--time <s>] "
         "[--compile-time <s>] [--protections] <program> <file.cpp | folder>...");
@@ -278,8 +279,8 @@ std::vector<Submission> submissionsOf(const std::vector<std::string>& paths) {
                 }
             }
             if (found.empty()) {
-                throw UsageError(say("w folderze ", "the folder ") + path +
-                                 say(" nie ma żadnego pliku .cpp ani folderu z main.cpp",
+                throw UsageError(say("w katalogu ", "the folder ") + path +
+                                 say(" nie ma żadnego pliku .cpp ani katalogu z main.cpp",
                                      " holds no .cpp file and no folder with a main.cpp"));
             }
             std::sort(found.begin(), found.end(),
@@ -598,7 +599,7 @@ CaseResult runCase(const Submission& submission, std::size_t index, const CaseFi
 }
 
 int check(int argc, char* argv[]) {
-    english = localeSaysEnglish();
+    english = messagesInEnglish();
     // What the check makes, its users of their own may read: a teacher's
     // umask of 077 would close it to them.
     umask(022);
@@ -728,7 +729,7 @@ int check(int argc, char* argv[]) {
     std::string pattern = base + "/sprawdz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         throw UsageError(
-            say("nie można utworzyć folderu tymczasowego ", "cannot make a temporary folder ") +
+            say("nie można utworzyć katalogu tymczasowego ", "cannot make a temporary folder ") +
             pattern);
     }
     const std::string folder = pattern;

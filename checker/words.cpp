@@ -32,18 +32,6 @@ std::string counted(long long n, const char* one, const char* few, const char* m
 
 std::string bytes(long long n) { return counted(n, "bajt", "bajty", "bajtów", "byte", "bytes"); }
 
-// Polish unless the locale's messages are English: LC_ALL, then LC_MESSAGES,
-// then LANG, the first that is set, as the C library takes them.
-bool localeSaysEnglish() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            return std::strncmp(value, "en", 2) == 0;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 const char hexDigits[] = "0123456789abcdef";

@@ -25,10 +25,6 @@ std::string counted(long long n, const char* one, const char* few, const char* m
 // A number of bytes, as in "24 bajty".
 std::string bytes(long long n);
 
-// Whether the locale's messages are English: LC_ALL, then LC_MESSAGES, then
-// LANG, the first that is set.
-bool localeSaysEnglish();
-
 // A failure of the command itself: one line, exit status 2.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -83,7 +83,7 @@ TEST_F(Feedback, SaysEveryDifferenceOfARun) {
     const Lines signal = caseDetails("", "", 0, aborted, limits, "standardowe wyjście");
     ASSERT_FALSE(signal.empty());
     EXPECT_EQ(signal.back(),
-              "program nie zakończył się sam: przerwany przez abort (SIGABRT), np. z powodu "
+              "program nie zakończył się sam: przerwało go wywołanie abort (SIGABRT), np. z powodu "
               "nieprzechwyconego wyjątku");
 }
 
