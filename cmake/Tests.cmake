@@ -191,7 +191,7 @@ function(add_gtest_pch)
     target_precompile_headers(gtest_pch PRIVATE ${TESTS_DIR}/support/precompiled.hpp)
 endfunction()
 
-# add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH])
+# add_gtest(<kind> <name> [SOURCE <file>] [NO_PCH] [LABELS <label>...])
 #
 # Builds one GoogleTest binary, <kind>_<name>, from <file>
 # (tests/<kind>/<name>_test.cpp unless given) with gtest_code's options (see
@@ -199,9 +199,9 @@ endfunction()
 # root and the test helpers from tests/. Its tests are
 # <kind>.<name>.<Suite>.<Test>, labelled <kind>. Each binary's own source is
 # compiled on its own, with the shared precompiled header unless NO_PCH says
-# that the source includes no GoogleTest.
+# that the source includes no GoogleTest. LABELS adds labels beside <kind>.
 function(add_gtest kind name)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_PCH" "SOURCE" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_PCH" "SOURCE" "LABELS")
     if(NOT arg_SOURCE)
         set(arg_SOURCE ${kind}/${name}_test.cpp)
     endif()
@@ -211,8 +211,9 @@ function(add_gtest kind name)
     if(NOT arg_NO_PCH)
         target_precompile_headers(${target} REUSE_FROM gtest_pch)
     endif()
+    set(labels ${kind} ${arg_LABELS})
     gtest_discover_tests(${target} TEST_PREFIX ${kind}.${name}. NO_PRETTY_VALUES
-                         PROPERTIES LABELS ${kind} TIMEOUT 60)
+                         PROPERTIES LABELS "${labels}" TIMEOUT 60)
 endfunction()
 
 # add_flush_tests(<program>)
