@@ -354,6 +354,19 @@ std::string wordsOf(const std::string& error, const std::string& kind,
     if (kind.rfind("Uninit", 0) == 0) {
         return say("program odczytał niezainicjowaną wartość", "the program read a value it never set");
     }
+    // A size that is negative as a signed number, handed to new[] (clang++
+    // passes a negative count on, where g++ throws bad_array_new_length).
+    if (kind == "FishyValue") {
+        const std::string what = element(error, "what");
+        const std::size_t at = what.find("value: ");
+        std::string value = at == std::string::npos ? "" : what.substr(at + 7);
+        while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) {
+            value.pop_back();
+        }
+        return say("`new[]` dostało rozmiar, który jest liczbą ujemną (",
+                   "`new[]` was given a size that is a negative number (") +
+               value + say("), np. z ujemnej liczby elementów", "), such as from a negative count of elements");
+    }
     return kind + ": " + element(error, "what");
 }
 

@@ -146,6 +146,19 @@ TEST_F(Feedback, LeavesAnExceptionsOwnMemoryOutOfTheLeaks) {
                     "`delete[]`"});
 }
 
+TEST_F(Feedback, SaysANegativeSizeGivenToNewArray) {
+    // clang++ hands new[] a negative count's size, which valgrind reports
+    // with the value and a line end in its words.
+    const std::string xml =
+        "<valgrindoutput>\n<error><unique>0x3</unique><kind>FishyValue</kind><what>Argument "
+        "'size' of function __builtin_vec_new has a fishy (possibly negative) value: -1\n"
+        "</what><stack>" +
+        frame(program.c_str(), "main", "/zgloszenie/kod", "main.cpp", 21) + "</stack></error>\n";
+    EXPECT_EQ(memoryFindings(xml, "oceny.cpp"),
+              Lines{"`new[]` dostało rozmiar, który jest liczbą ujemną (-1), np. z ujemnej liczby "
+                    "elementów (w oceny.cpp:21)"});
+}
+
 TEST_F(Feedback, CountsTheKindsPastTheFirstFour) {
     std::string xml = "<valgrindoutput>\n";
     for (const char* kind : {"InvalidRead", "InvalidWrite", "MismatchedFree", "InvalidFree",
