@@ -205,6 +205,19 @@ void killUser(uid_t uid) {
     }
 }
 
+unsigned long long recentProcessesOf(uid_t uid) {
+    static std::mutex lock;
+    static std::chrono::steady_clock::time_point counted;
+    static unsigned long long count = 0;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0 || now - counted > std::chrono::milliseconds(500)) {
+        count = processesOf(uid);
+        counted = now;
+    }
+    return count;
+}
+
 unsigned long long processesOf(uid_t uid) {
     unsigned long long count = 0;
     DIR* proc = opendir("/proc");
@@ -258,7 +271,8 @@ Outcome runCommand(const Run& run) {
     envp.push_back(nullptr);
     const Limits& limits = run.limits;
     const rlim_t processes = static_cast<rlim_t>(
-        run.keeper == Keeper::Group ? run.othersProcesses + limits.processes : limits.processes);
+        run.keeper == Keeper::Group ? recentProcessesOf(getuid()) + 64 + limits.processes
+                                    : limits.processes);
 
     const pid_t pid = fork();
     if (pid < 0) {

@@ -42,7 +42,6 @@ struct Run {
     bool mergeErrors = false;          // standard error into standard output
     bool reportFd = false;             // collect what the command writes to fd 3
     uid_t uid = 0;                     // run as this user (when we are root); 0: as we are
-    unsigned long long othersProcesses = 0;  // the user's own, for Keeper::Group
 };
 
 struct Outcome {
@@ -82,8 +81,12 @@ void becomeSubreaper();
 void endAdoptedOrphans();
 
 // The processes a user has now, threads counted, as the limit of processes
-// counts them.
+// counts them; and the same counted at most twice a second, for the runs as
+// the user who started us, whose limit counts every process of that user
+// (with 64 to spare for what starts meanwhile, such as the user's other
+// checks).
 unsigned long long processesOf(uid_t uid);
+unsigned long long recentProcessesOf(uid_t uid);
 
 // The full path of a command found on PATH (or the path itself when it has
 // a slash), empty when there is none that can be run.

@@ -147,7 +147,6 @@ Run compileRun(const Protections& protections, const CompileJob& job, const Limi
     run.limits = limits;
     run.keeper = protections.keeper();
     run.uid = user;
-    run.othersProcesses = protections.othersProcesses;
     run.mergeErrors = true;
     std::vector<std::string> compiler{job.compiler};
     compiler.insert(compiler.end(), job.options.begin(), job.options.end());
@@ -202,7 +201,6 @@ Run programRun(const Protections& protections, const std::string& program,
     run.limits = limits;
     run.keeper = protections.keeper();
     run.uid = newUser(protections);
-    run.othersProcesses = protections.othersProcesses;
     if (protections.bwrap.empty()) {
         run.folder = workFolder;
         run.environment.push_back("TMPDIR=" + workFolder);

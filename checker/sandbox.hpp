@@ -25,7 +25,6 @@ struct Protections {
     bool root = false;          // as root: each command as a user of its own
     std::string usersProblem;   // why, though root, we cannot switch users here
     uid_t firstUser = 0;
-    unsigned long long othersProcesses = 0;  // ours, where we count them
 
     Keeper keeper() const {
         return !bwrap.empty() ? Keeper::Sandbox : root ? Keeper::OwnUser : Keeper::Group;

@@ -449,9 +449,6 @@ int check(int argc, char* argv[]) {
         chmod(folder.c_str(), 0700);
     }
     probeSandbox(protections, folder);
-    if (protections.bwrap.empty() && !protections.root) {
-        protections.othersProcesses = processesOf(getuid());
-    }
     probeStrace(protections, folder);
     const std::string words = protectionWords(protections, settings.run, settings.compile);
     std::cout << words << std::endl;
