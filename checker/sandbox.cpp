@@ -380,8 +380,8 @@ std::string protectionWords(const Protections& p, const Limits& run, const Limit
             "anyone may read, but reaching the network.");
     } else {
         words += say(
-            "Program i kompilator mają dostęp do sieci i plików jak Ty, a program może zakończyć "
-            "Twoje procesy.",
+            "Program i kompilator mają dostęp do sieci i plików tak jak ty, a program może "
+            "zakończyć twoje procesy.",
             "The program and the compiler reach the network and the files as you do, and the "
             "program can end your processes.");
     }
