@@ -1,7 +1,6 @@
 // Running a command nobody has read: with limits on its time, memory, output,
 // files and processes, its input typed in, its output collected, and every
-// process it made ended when it ends. Also the few file operations the
-// checker needs.
+// process it made ended when it ends.
 #ifndef SPRAWDZ_RUN_HPP
 #define SPRAWDZ_RUN_HPP
 
@@ -9,6 +8,8 @@
 
 #include <string>
 #include <vector>
+
+#include "files.hpp"
 
 namespace sprawdz {
 
@@ -88,19 +89,6 @@ void endAdoptedOrphans();
 unsigned long long processesOf(uid_t uid);
 unsigned long long recentProcessesOf(uid_t uid);
 
-// The full path of a command found on PATH (or the path itself when it has
-// a slash), empty when there is none that can be run.
-std::string findCommand(const std::string& name);
-
-std::string readFile(const std::string& path);
-// At most `most` bytes of a file, and whether there was more; empty with
-// `ok` false where it cannot be read or is not a regular file (no link is
-// followed).
-std::string readRegularFile(const std::string& path, std::size_t most, bool& ok, bool& cut);
-void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644);
-
-// Removes a folder and all in it whatever the modes its owner gave them.
-void removeTree(const std::string& path);
 
 }  // namespace sprawdz
 
