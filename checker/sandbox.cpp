@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -19,11 +20,19 @@ namespace fs = std::filesystem;
 namespace sprawdz {
 
 uid_t newUser(const Protections& protections) {
-    static std::atomic<unsigned> next{0};
+    static std::atomic<std::uint64_t> next{0};
     if (!protections.root) {
         return 0;
     }
-    return protections.firstUser + (next++ & 0xffffu) + 1;
+    // The command's number in this check and the check's process id, mixed
+    // (splitmix64's finaliser) into 2^30 ids from 2^30 up, where no account
+    // or container's range of ids is: two checks at once, even with process
+    // ids 4096 apart, take the same id only by a chance of 2^-30 a pair.
+    std::uint64_t mixed = (static_cast<std::uint64_t>(getpid()) << 32) + next++;
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+    mixed ^= mixed >> 31;
+    return static_cast<uid_t>(0x40000000u + (mixed & 0x3fffffffu));
 }
 
 namespace {

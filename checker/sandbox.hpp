@@ -24,7 +24,6 @@ struct Protections {
     std::string valgrind;       // empty: no memory check
     bool root = false;          // as root: each command as a user of its own
     std::string usersProblem;   // why, though root, we cannot switch users here
-    uid_t firstUser = 0;
 
     Keeper keeper() const {
         return !bwrap.empty() ? Keeper::Sandbox : root ? Keeper::OwnUser : Keeper::Group;

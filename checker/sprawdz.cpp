@@ -422,9 +422,6 @@ int check(int argc, char* argv[]) {
     } remove{folder};
     becomeSubreaper();
     if (protections.root) {
-        // Users of our own, a range of 65536 from one that no account has.
-        protections.firstUser =
-            static_cast<uid_t>(0x70000000u + (static_cast<unsigned>(getpid()) & 0xfffu) * 0x10000u);
         chmod(folder.c_str(), 0711);
     }
     // The program's headers, where every user of ours reaches them: the
