@@ -12,10 +12,11 @@
 // A learner's program is code nobody has read, and compiling it is running
 // it: the compile and every run have limits (time, memory, output, files,
 // processes), run as a user of their own when we are root, and where
-// bubblewrap works, in a sandbox (sandbox.hpp). The compiles, then the runs,
-// go in parallel, as many at once as --jobs says. Exit status: 0 when every
-// case of every submission holds, 1 when one does not, 2 for a source that
-// does not compile (one submission) or a command that cannot be carried out.
+// bubblewrap works, in a sandbox (sandbox.hpp). The compiles and the runs go
+// in parallel, as many at once as --jobs says, each case of a submission as
+// soon as it has compiled (checkAll). Exit status: 0 when every case of every
+// submission holds, 1 when one does not, 2 for a source that does not compile
+// (one submission) or a command that cannot be carried out.
 #include <sys/stat.h>
 #include <unistd.h>
 
