@@ -1,24 +1,24 @@
-"""The editor of the pages in a real browser, from disk: "Edit" on a
-program's listing gives a code editor (CodeMirror) of its files, "Compile
-and run" compiles the edit in the page with the in-page compiler and runs
-it in the page's run panel, and "Check" runs it on every case of the page,
-in headless Chromium driven through WebDriver. An edited string literal is
+"""The editor of the pages in a real browser, from disk: "Edit" on a program's
+listing gives a code editor (CodeMirror) of its files, "Compile and run"
+compiles the edit in the page with the in-page compiler and runs it in the
+page's run panel, and "Check" runs it on every case of the page, in
+headless Chromium driven through WebDriver. An edited string literal is
 printed; an edited input program answers its dialogue line by line, and
 what a destructor writes while a waiting run unwinds is not shown; a
 compile error is shown at its line, a link that moves the editor's cursor
 there; the account's exception is thrown and caught as natively; an edit
 that never ends is stopped by Stop and, run again, by Ctrl+C; Check passes
 every case of an unchanged program and fails exactly the cases a change
-breaks, in the words of sprawdz, a failed case's every difference under
-its line and the marks of invisible bytes explained once; the edit is
-kept across a reload until Reset; C++ is highlighted in both colour
-schemes; a grade program's header is a tab of its own whose edit the
-compile takes; "Try it in the editor" makes an exercise's change, and Check then fails exactly the cases the
-exercise says change; the editor is used with the keyboard alone (Tab
-indents, Enter keeps the indent, Escape then Tab leaves); and the Nu HTML
-Checker and axe-core find nothing with the editor open. Nothing here
-depends on the machine's speed: each bound on a time is one a slow, busy
-machine meets with room.
+breaks, in the words of sprawdz, a failed case's every difference under its
+line and the marks of invisible bytes explained once; the edit is kept
+across a reload until Reset; C++ is highlighted in both colour schemes; a
+grade program's header is a tab of its own whose edit the compile takes;
+"Try it in the editor" makes an exercise's change, and Check then fails
+exactly the cases the exercise says change; the editor is used with the
+keyboard alone (Tab indents, Enter keeps the indent, Escape then Tab
+leaves); and the Nu HTML Checker and axe-core find nothing with the editor
+open. Nothing here depends on the machine's speed: each bound on a time is
+one a slow, busy machine meets with room.
 
     test_editor.py --site <site folder> --edition pl|en --chromium <chromium>
                    --chromedriver <chromedriver> --screenshots <folder>
