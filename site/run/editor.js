@@ -59,11 +59,24 @@
   const key = `edit:${location.pathname}`;
   const LIMIT = 1024 * 1024;  // bytes of each stream a case may write, as sprawdz's
   const CASE_SECONDS = 10;  // a case's wall-clock time, as sprawdz's limit
+  const LINE_BYTES = 200;  // bytes of a line the differences show, as sprawdz's
+  const plurals = new Intl.PluralRules(document.documentElement.lang);
 
   // The text named name, each {key} replaced by values[key].
   function said(name, values = {}) {
     const text = texts.querySelector(`[data-text="${name}"]`).textContent;
     return text.replace(/\{(\w+)\}/g, (whole, word) => String(values[word]));
+  }
+
+  // The text named name for the number count, in the plural form the
+  // page's language gives it: of the texts the page has for a few sample
+  // numbers, the one whose sample takes the same form.
+  function saidCount(name, count) {
+    const form = plurals.select(count);
+    const all = [...texts.querySelectorAll(`[data-text="${name}"]`)];
+    const chosen = all.find((text) => plurals.select(Number(text.dataset.count)) === form) ||
+      all[all.length - 1];
+    return chosen.textContent.replace('{count}', String(count));
   }
 
   // ---------------------------------------------------------------------
@@ -579,6 +592,67 @@
     return text.match(/[^\n]*\n|[^\n]+$/g) || [];
   }
 
+  // A line as visible() shows it, cut after LINE_BYTES bytes (at the start
+  // of a character) with a note of how many bytes more it has.
+  function visibleStart(line) {
+    const bytes = new TextEncoder().encode(line);
+    if (bytes.length <= LINE_BYTES) {
+      return visible(line);
+    }
+    let cut = LINE_BYTES;
+    for (let back = 0; back < 3 && cut > 0 && (bytes[cut] & 0xc0) === 0x80; back += 1) {
+      cut -= 1;
+    }
+    // The kept bytes as a line that goes on: no note of a missing line feed.
+    const kept = visible(`${new TextDecoder().decode(bytes.subarray(0, cut))}\n`);
+    return `${kept.slice(0, -'↵"'.length)}…" [${saidCount('details-more-bytes',
+                                                          bytes.length - cut)}]`;
+  }
+
+  // Every difference of two texts, as lines, as sprawdz shows them under a
+  // failing case: up to two lines before the first that differs, then up
+  // to three lines from it of each text, expected then got, numbered, with
+  // how many lines more each has; none where the texts are the same.
+  function differenceLines(expected, got) {
+    if (expected === got) {
+      return [];
+    }
+    const before = 2;
+    const after = 3;
+    const want = linesOf(expected);
+    const have = linesOf(got);
+    let first = 0;
+    while (first < want.length && first < have.length && want[first] === have[first]) {
+      first += 1;
+    }
+    const last = Math.max(Math.min(want.length, first + after), first + 1);
+    const width = String(Math.max(last, Math.min(have.length, first + after))).length;
+    const numbered = (index, line) => `     ${String(index + 1).padStart(width)}  ${
+      visibleStart(line)}`;
+    const blank = ' '.repeat(5 + width + 2);
+    const lines = [];
+    for (let k = Math.max(0, first - before); k < first; k += 1) {
+      lines.push(numbered(k, want[k]));
+    }
+    const side = (title, text) => {
+      lines.push(`  ${title}`);
+      if (first >= text.length) {
+        lines.push(blank + said(text.length === 0 ? 'details-nothing' : 'details-end'));
+        return;
+      }
+      const stop = Math.min(text.length, first + after);
+      for (let k = first; k < stop; k += 1) {
+        lines.push(numbered(k, text[k]));
+      }
+      if (stop < text.length) {
+        lines.push(blank + saidCount('details-more-lines', text.length - stop));
+      }
+    };
+    side(said('details-expected'), want);
+    side(said('details-got'), have);
+    return lines;
+  }
+
   // Where two texts first differ: the line's number, expected beside got.
   function firstDifference(expected, got) {
     const want = linesOf(expected);
@@ -625,11 +699,9 @@
     return null;
   }
 
-  // Why a case failed, in sprawdz's words, or null where it passed.
-  function verdict(golden, outcome) {
-    if (outcome.failed) {
-      return said('not-started');
-    }
+  // How the run ended where it did not end by itself, in sprawdz's words,
+  // or null.
+  function abnormalEnd(outcome) {
     if (outcome.timedOut) {
       return said('timed-out', {seconds: CASE_SECONDS});
     }
@@ -641,6 +713,18 @@
     }
     if (outcome.stop) {
       return said('aborted');
+    }
+    return null;
+  }
+
+  // Why a case failed, in sprawdz's words, or null where it passed.
+  function verdict(golden, outcome) {
+    if (outcome.failed) {
+      return said('not-started');
+    }
+    const ended = abnormalEnd(outcome);
+    if (ended) {
+      return ended;
     }
     const decoder = new TextDecoder();
     const [out, err] = [decoder.decode(outcome.out), decoder.decode(outcome.err)];
@@ -654,6 +738,33 @@
       return said('status', {expected: golden.status, got: outcome.status});
     }
     return golden.flushes ? flushProblem(golden, outcome.out, outcome.ends) : null;
+  }
+
+  // Every difference of a failed case, as lines, as sprawdz shows them
+  // under the case's line (first, which they do not repeat): each stream
+  // that differs, then how the run ended where it differs.
+  function details(golden, outcome, first) {
+    if (outcome.failed || outcome.timedOut) {
+      return [];  // no output to show
+    }
+    const decoder = new TextDecoder();
+    const lines = [];
+    for (const [name, expected, got] of [
+      ['details-stdout', golden.stdout, decoder.decode(outcome.out)],
+      ['details-stderr', golden.stderr, decoder.decode(outcome.err)]]) {
+      const difference = differenceLines(expected, got);
+      if (difference.length > 0) {
+        lines.push(said(name), ...difference);
+      }
+    }
+    let end = abnormalEnd(outcome);
+    if (!end && outcome.status !== golden.status) {
+      end = said('status', {expected: golden.status, got: outcome.status});
+    }
+    if (end && end !== first) {
+      lines.push(end);
+    }
+    return lines;
   }
 
   checkButton.addEventListener('click', () => {
@@ -683,14 +794,31 @@
           }
           if (why) {
             item.append(`: ${why}${said('input', {input: visibleInput(golden.stdin)})}`);
+            const lines = details(golden, outcome, why);
+            if (lines.length > 0) {
+              const shown = document.createElement('pre');
+              shown.className = 'check-details';
+              shown.textContent = lines.join('\n');
+              item.append(shown);
+            }
           } else {
             passed += 1;
           }
           list.append(item);
         })), Promise.resolve()).then(() => {
         const summary = document.createElement('p');
+        summary.className = 'check-summary';
         summary.textContent = said(data.cases.length === 1 ? 'summary-one' : 'summary',
                                    {passed, count: data.cases.length});
+        // The marks of invisible bytes, explained once where a failed
+        // case shows one.
+        if ([...list.querySelectorAll('.check-failed')].some((item) =>
+          /[␣↵⇥]/.test(item.textContent))) {
+          const marks = document.createElement('p');
+          marks.className = 'check-marks';
+          marks.textContent = said('marks');
+          results.append(marks);
+        }
         results.append(list, summary);
         results.hidden = false;
         status.textContent = summary.textContent;

@@ -1,23 +1,24 @@
-"""The editor of the pages in a real browser, from disk: "Edit" on a
-program's listing gives a code editor (CodeMirror) of its files, "Compile
-and run" compiles the edit in the page with the in-page compiler and runs
-it in the page's run panel, and "Check" runs it on every case of the page,
-in headless Chromium driven through WebDriver. An edited string literal is
+"""The editor of the pages in a real browser, from disk: "Edit" on a program's
+listing gives a code editor (CodeMirror) of its files, "Compile and run"
+compiles the edit in the page with the in-page compiler and runs it in the
+page's run panel, and "Check" runs it on every case of the page, in
+headless Chromium driven through WebDriver. An edited string literal is
 printed; an edited input program answers its dialogue line by line, and
 what a destructor writes while a waiting run unwinds is not shown; a
 compile error is shown at its line, a link that moves the editor's cursor
 there; the account's exception is thrown and caught as natively; an edit
 that never ends is stopped by Stop and, run again, by Ctrl+C; Check passes
 every case of an unchanged program and fails exactly the cases a change
-breaks, in the words of sprawdz; the edit is kept across a reload until
-Reset; C++ is highlighted in both colour schemes; a grade program's header
-is a tab of its own whose edit the compile takes; "Try it in the editor"
-makes an exercise's change, and Check then fails exactly the cases the
-exercise says change; the editor is used with the keyboard alone (Tab
-indents, Enter keeps the indent, Escape then Tab leaves); and the Nu HTML
-Checker and axe-core find nothing with the editor open. Nothing here
-depends on the machine's speed: each bound on a time is one a slow, busy
-machine meets with room.
+breaks, in the words of sprawdz, a failed case's every difference under its
+line and the marks of invisible bytes explained once; the edit is kept
+across a reload until Reset; C++ is highlighted in both colour schemes; a
+grade program's header is a tab of its own whose edit the compile takes;
+"Try it in the editor" makes an exercise's change, and Check then fails
+exactly the cases the exercise says change; the editor is used with the
+keyboard alone (Tab indents, Enter keeps the indent, Escape then Tab
+leaves); and the Nu HTML Checker and axe-core find nothing with the editor
+open. Nothing here depends on the machine's speed: each bound on a time is
+one a slow, busy machine meets with room.
 
     test_editor.py --site <site folder> --edition pl|en --chromium <chromium>
                    --chromedriver <chromedriver> --screenshots <folder>
@@ -43,6 +44,19 @@ COMPILE_SECONDS = 240
 # The W3C's Nu HTML Checker, pinned in package-lock.json beside this file.
 VNU = (pathlib.Path(__file__).resolve().parent / "node_modules" / "vnu-jar" / "build" / "dist"
        / "vnu.jar")
+
+
+def said_count(one, many, count, /, **values):
+    """What the edition's pages say for the English message of the
+    templates that has plural forms, for the number count: in Polish, the
+    form of 1 (wiersz), of 2 to 4 but 12 to 14 (wiersze), or of the rest
+    (wierszy)."""
+    if browser.settings().edition != "pl":
+        return (one if count == 1 else many) % values
+    forms = browser.settings().polish[(one, many)]
+    form = (0 if count == 1 else
+            1 if 2 <= count % 10 <= 4 and not 12 <= count % 100 <= 14 else 2)
+    return forms[form] % values
 
 
 class Editor(browser.Chromium):
@@ -274,6 +288,8 @@ class Editor(browser.Chromium):
                 if pre.tag_name != "li"]
         self.assertEqual(sorted({case["key"] for case in shown["cases"]}), sorted(set(keys)))
         self.assertTrue(all(case["passed"] for case in shown["cases"]), shown)
+        # No case failed, so no mark of an invisible byte is explained.
+        self.assertIsNone(shown["marks"])
         count = len(shown["cases"])
         self.assertEqual(shown["summary"],
                          said("%(passed)s of %(count)s cases passed", passed=count, count=count))
@@ -363,6 +379,62 @@ class Editor(browser.Chromium):
             said("; input: %(input)s", input=said("nothing (empty input)"))]))
         self.assertEqual(shown["summary"],
                          said("%(passed)s of %(count)s case passed", passed="0", count="1"))
+
+    def test_check_shows_every_difference_of_a_failed_case(self):
+        # A count of 0 refused as if the free store had no room for it: one
+        # line on standard error and exit status 1, before the rest of the
+        # output. Under the case's line, as sprawdz shows it: standard
+        # output around its first differing line (the line before, then up
+        # to three lines of each side), standard error, which should be
+        # empty, and the status; and once, above the results, what the
+        # marks of invisible bytes mean.
+        source = self.source("grades_raw")
+        edited = source.replace("    if (ile < 0) {", "\n".join([
+            "    if (ile == 0) {",
+            '        std::cerr << "Za mało pamięci na tyle ocen.\\n";',
+            "        return 1;",
+            "    }",
+            "    if (ile < 0) {"]), 1)
+        self.assertNotEqual(edited, source)
+        self.edit("grades_raw", edited)
+        shown = self.check()
+        case = next(case for case in shown["cases"] if case["key"] == "grades/count-zero")
+        self.assertFalse(case["passed"])
+        self.assertEqual(case["text"], "".join([
+            said("FAILED"), " grades/count-zero: ",
+            said("standard output, %(difference)s", difference=said(
+                "line %(line)s: expected %(expected)s, got the end (nothing more)",
+                line="2", expected='"=== Oceny ===↵"')),
+            said("; input: %(input)s", input='"0↵"')]))
+        blank = " " * 8
+        self.assertEqual(case["details"], "\n".join([
+            said("standard output:"),
+            '     1  "Ile chcesz podać ocen:␣↵"',
+            "  " + said("expected:"),
+            '     2  "=== Oceny ===↵"',
+            '     3  "↵"',
+            '     4  "=== Informacje ===↵"',
+            blank + said_count("… and %(shown)s line more", "… and %(shown)s lines more", 4,
+                               shown="4"),
+            "  " + said("got:"),
+            blank + said("the end (nothing more)"),
+            said("standard error:"),
+            "  " + said("expected:"),
+            blank + said("nothing"),
+            "  " + said("got:"),
+            '     1  "Za mało pamięci na tyle ocen.↵"',
+            said("exit status: expected %(expected)s, got %(got)s", expected="0", got="1")]))
+        self.assertEqual(shown["marks"], said(
+            "In the failed cases' lines below, ␣ marks a space at the end of a line, ⇥ a tab, "
+            "and ↵ the end of a line (its line feed)."))
+        # The differences are in the case's item of the list, after its line,
+        # so that a screen reader reads them with it.
+        self.assertEqual(self.driver.execute_script(
+            "const item = document.querySelector('.editor-results li[data-case=\"' +"
+            " arguments[0] + '\"]');"
+            "return [item.lastElementChild.tagName, item.lastElementChild.className,"
+            " document.querySelector('.check-marks').nextElementSibling.tagName]",
+            "grades/count-zero"), ["PRE", "check-details", "UL"])
 
     def scripts_added(self):
         """The file names of the scripts the page has had, as
